@@ -1,0 +1,138 @@
+#include "vcl/Application.h"
+
+#include <commctrl.h>
+
+#include "vcl/WindowClass.h"
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr wchar_t kApplicationClassName[] = L"VantrelApplication";
+
+std::wstring ProgramFileTitle()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    path.resize(length);
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    return name.substr(0, name.rfind(L'.'));
+}
+
+std::wstring Widen(const char* text)
+{
+    std::wstring wide;
+    for (; *text; ++text)
+        wide.push_back(static_cast<unsigned char>(*text));
+    return wide;
+}
+
+}  // namespace
+
+TApplication::TApplication()
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    forms_.clear();
+    window_.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    title_ = ProgramFileTitle();
+    icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 0, 0, 0)));
+
+    RegisterWindowClass(kApplicationClassName, &TApplication::WindowProc);
+    // Zero-sized and never activated: it exists for the taskbar button and as the forms' owner.
+    window_.reset(CreateWindowExW(0, kApplicationClassName, title_.c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
+                                  GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr));
+    if (!window_)
+        throw Exception(L"Cannot create the application window");
+    if (icon_) {
+        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.get()));
+    }
+}
+
+void TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        main->SetVisible(true);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Leave it for the loop that is meant to end.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Dispatch(message);
+    }
+}
+
+void TApplication::Dispatch(MSG& message)
+{
+    // The dialog manager gives a form its keyboard navigation: Tab, Shift+Tab, Space and Enter on a button.
+    for (const auto& form : forms_) {
+        HWND window = form->Handle();
+        if (window && (message.hwnd == window || IsChild(window, message.hwnd))
+            && IsDialogMessageW(window, &message))
+            return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+HWND TApplication::DialogOwner() const
+{
+    TForm* main = MainForm();
+    return main && main->Handle() && main->Visible() ? main->Handle() : Handle();
+}
+
+void TApplication::ShowException(std::exception_ptr error)
+{
+    std::wstring message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        message = e.Message();
+    } catch (const std::exception& e) {
+        message = Widen(e.what());
+    } catch (...) {
+        message = L"Unknown error";
+    }
+    MessageBoxW(DialogOwner(), message.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::FormVisibilityChanged()
+{
+    bool anyVisible = false;
+    for (const auto& form : forms_)
+        anyVisible = anyVisible || (form->Handle() && form->Visible());
+    ShowWindow(Handle(), anyVisible ? SW_SHOWNA : SW_HIDE);
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace vcl

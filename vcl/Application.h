@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Form.h"
+#include "vcl/Handles.h"
+
+namespace vcl {
+
+// The program: its message loop, its forms and the hidden top-level window that owns them. That window
+// carries the program's taskbar button, which is there while a form is visible.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize();
+
+    // Creates a form of class T from its stored layout; the first form created is the main form.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        auto form = std::make_unique<T>();
+        form->Build(LoadLayoutResource(form->ClassName()));
+        reference = form.get();
+        forms_.push_back(std::move(form));
+    }
+
+    // Shows the main form and dispatches messages until it closes.
+    void Run();
+    // Dispatches the messages that are waiting, then returns.
+    void ProcessMessages();
+
+    HWND Handle() const noexcept { return window_.get(); }
+    HICON Icon() const noexcept { return icon_.get(); }
+    // The program file's name without its extension; it titles the program's message boxes.
+    const std::wstring& Title() const noexcept { return title_; }
+    TForm* MainForm() const noexcept { return forms_.empty() ? nullptr : forms_.front().get(); }
+    // The window a message box should be modal to.
+    HWND DialogOwner() const;
+
+    void ShowException(std::exception_ptr error);
+    void FormVisibilityChanged();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Dispatch(MSG& message);
+
+    UniqueWindow window_;
+    UniqueIcon icon_;
+    std::wstring title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+// The one application object, while it lives.
+extern TApplication* Application;
+
+}  // namespace vcl

@@ -1,0 +1,216 @@
+#include "vcl/Controls.h"
+
+#include <commctrl.h>
+
+#include "vcl/LayoutValues.h"
+
+namespace vcl {
+namespace {
+
+// Controls inside a frame report to the frame, not the form; the frame passes their notifications and
+// colour requests on, so the form answers them as for its own controls.
+LRESULT CALLBACK FrameSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return SendMessageW(GetParent(window), message, wParam, lParam);
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, FrameSubclassProc, id);
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A multi-line edit asks for every key, Tab included; the memo types returns but lets Tab move the focus
+// on, as a memo does by default.
+LRESULT CALLBACK MemoSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                  DWORD_PTR)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+            code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+        return code;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, MemoSubclassProc, id);
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool TControl::ApplyProperty(const LayoutProperty& property, const EventBinder&)
+{
+    if (property.name == L"Left")
+        left_ = IntegerValue(property);
+    else if (property.name == L"Top")
+        top_ = IntegerValue(property);
+    else if (property.name == L"Width")
+        width_ = IntegerValue(property);
+    else if (property.name == L"Height")
+        height_ = IntegerValue(property);
+    else if (property.name == L"TabOrder")
+        tabOrder_ = IntegerValue(property);
+    else
+        return false;
+    return true;
+}
+
+void TControl::CreateHandle(HWND parent, HFONT font, int id)
+{
+    handle_ = CreateWindowExW(ExStyle(), WindowClass(), text_.c_str(),
+                              Style() | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left_, top_, width_, height_,
+                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!handle_)
+        throw Exception(L"Cannot create the window of " + Name());
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HandleCreated();
+}
+
+TControl* TControl::FromHandle(HWND window)
+{
+    return reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+std::wstring TControl::WindowText() const
+{
+    std::wstring text(GetWindowTextLengthW(handle_), L'\0');
+    text.resize(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size() + 1)));
+    return text;
+}
+
+void TControl::ChangeWindowText(std::wstring_view text)
+{
+    SetWindowTextW(handle_, std::wstring(text).c_str());
+}
+
+bool TButton::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
+{
+    if (property.name == L"Caption")
+        SetInitialText(StringValue(property));
+    else if (property.name == L"OnClick")
+        OnClick = bindEvent(property);
+    else
+        return TControl::ApplyProperty(property, bindEvent);
+    return true;
+}
+
+DWORD TButton::Style() const
+{
+    return BS_PUSHBUTTON | WS_TABSTOP;
+}
+
+void TButton::Notify(WORD code)
+{
+    if (code == BN_CLICKED && OnClick)
+        OnClick(this);
+}
+
+bool TGroupBox::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
+{
+    if (property.name != L"Caption")
+        return TControl::ApplyProperty(property, bindEvent);
+    SetInitialText(StringValue(property));
+    return true;
+}
+
+DWORD TGroupBox::Style() const
+{
+    return BS_GROUPBOX;
+}
+
+void TGroupBox::HandleCreated()
+{
+    SetWindowSubclass(Handle(), FrameSubclassProc, 0, 0);
+}
+
+bool TLabel::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
+{
+    if (property.name != L"Caption")
+        return TControl::ApplyProperty(property, bindEvent);
+    SetInitialText(StringValue(property));
+    return true;
+}
+
+DWORD TLabel::Style() const
+{
+    return SS_LEFTNOWORDWRAP;
+}
+
+// Fonts differ in width between systems; a label cut to a fixed width would lose its last word.
+void TLabel::HandleCreated()
+{
+    HDC dc = GetDC(Handle());
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+    RECT extent{};
+    DrawTextW(dc, InitialText().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    ReleaseDC(Handle(), dc);
+    SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TEdit::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
+{
+    if (property.name != L"Text")
+        return TControl::ApplyProperty(property, bindEvent);
+    SetInitialText(StringValue(property));
+    return true;
+}
+
+DWORD TEdit::Style() const
+{
+    return ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP;
+}
+
+void TMemo::AppendLine(std::wstring_view line)
+{
+    const HWND memo = Handle();
+    // The new line must not be glued to a last line the user left unfinished.
+    const LRESULT lastLine = SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
+    const LRESULT lastLineStart = SendMessageW(memo, EM_LINEINDEX, lastLine, 0);
+    const bool lastLineHasText = SendMessageW(memo, EM_LINELENGTH, lastLineStart, 0) > 0;
+    std::wstring text = lastLineHasText ? L"\r\n" : L"";
+    text += line;
+
+    const int end = GetWindowTextLengthW(memo);
+    SendMessageW(memo, EM_SETSEL, end, end);
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+}
+
+bool TMemo::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
+{
+    if (property.name != L"Lines.Strings")
+        return TControl::ApplyProperty(property, bindEvent);
+    const std::vector<std::wstring>& lines = StringListValue(property);
+    std::wstring text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? L"" : L"\r\n") + lines[i];
+    SetInitialText(std::move(text));
+    return true;
+}
+
+DWORD TMemo::Style() const
+{
+    return ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP;
+}
+
+void TMemo::HandleCreated()
+{
+    // The log is never trimmed, so the default limit of about 32,000 characters would cut it silently.
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(Handle(), MemoSubclassProc, 0, 0);
+}
+
+}  // namespace vcl

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <windows.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vcl/Component.h"
+#include "vcl/LayoutReader.h"
+
+namespace vcl {
+
+// Turns a handler name from the layout into the form's bound method.
+using EventBinder = std::function<TNotifyEvent(const LayoutProperty&)>;
+
+// A component the layout can set properties on.
+class TLayoutComponent : public TComponent {
+public:
+    // False when this class has no such property.
+    virtual bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) = 0;
+    // Called once every property of the layout is applied.
+    virtual void Loaded() {}
+};
+
+// A control: a child window, thin over the system's own control. The window belongs to its parent
+// window and goes with it; this object only speaks to it.
+class TControl : public TLayoutComponent {
+public:
+    HWND Handle() const noexcept { return handle_; }
+    // Where tab order puts it among its siblings; controls the layout gives none go last.
+    int TabOrder() const noexcept { return tabOrder_; }
+
+    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+    void CreateHandle(HWND parent, HFONT font, int id);
+
+    // A notification (WM_COMMAND code) the parent received from this control.
+    virtual void Notify(WORD /*code*/) {}
+
+    // The control whose window this is, or null.
+    static TControl* FromHandle(HWND window);
+
+protected:
+    virtual const wchar_t* WindowClass() const = 0;
+    virtual DWORD Style() const = 0;
+    virtual DWORD ExStyle() const { return 0; }
+    // Called once the window exists and has its font.
+    virtual void HandleCreated() {}
+
+    std::wstring WindowText() const;
+    void ChangeWindowText(std::wstring_view text);
+
+    const std::wstring& InitialText() const noexcept { return text_; }
+    void SetInitialText(std::wstring text) { text_ = std::move(text); }
+
+private:
+    HWND handle_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int tabOrder_ = INT_MAX;
+    std::wstring text_;
+};
+
+class TButton : public TControl {
+public:
+    std::wstring Caption() const { return WindowText(); }
+    void SetCaption(std::wstring_view caption) { ChangeWindowText(caption); }
+
+    TNotifyEvent OnClick;
+
+    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+    void Notify(WORD code) override;
+
+protected:
+    const wchar_t* WindowClass() const override { return L"BUTTON"; }
+    DWORD Style() const override;
+};
+
+// A titled frame that holds other controls.
+class TGroupBox : public TControl {
+public:
+    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+
+protected:
+    const wchar_t* WindowClass() const override { return L"BUTTON"; }
+    DWORD Style() const override;
+    DWORD ExStyle() const override { return WS_EX_CONTROLPARENT; }
+    void HandleCreated() override;
+};
+
+// A text that sizes itself to its caption and never wraps.
+class TLabel : public TControl {
+public:
+    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+
+protected:
+    const wchar_t* WindowClass() const override { return L"STATIC"; }
+    DWORD Style() const override;
+    void HandleCreated() override;
+};
+
+class TEdit : public TControl {
+public:
+    std::wstring Text() const { return WindowText(); }
+    void SetText(std::wstring_view text) { ChangeWindowText(text); }
+
+    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+
+protected:
+    const wchar_t* WindowClass() const override { return L"EDIT"; }
+    DWORD Style() const override;
+    DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+};
+
+// A multi-line text box that wraps long lines and shows no scroll bars.
+class TMemo : public TControl {
+public:
+    std::wstring Text() const { return WindowText(); }
+    // Adds `line` as the new last line and brings it into view. Costs the same however long the text.
+    void AppendLine(std::wstring_view line);
+
+    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+
+protected:
+    const wchar_t* WindowClass() const override { return L"EDIT"; }
+    DWORD Style() const override;
+    DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+    void HandleCreated() override;
+};
+
+}  // namespace vcl

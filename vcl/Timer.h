@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "vcl/Controls.h"
+#include "vcl/Handles.h"
+
+namespace vcl {
+
+// The system could not give a timer.
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A window timer: ticks arrive through the message loop, so they never overlap other handlers. It runs
+// while it is enabled, has a non-zero interval and a handler.
+class TTimer : public TLayoutComponent {
+public:
+    using SetTimerFunction = decltype(&::SetTimer);
+
+    TTimer();
+
+    bool Enabled() const noexcept { return enabled_; }
+    // Throws EOutOfResources, and stays off, when the system refuses the timer.
+    void SetEnabled(bool enabled);
+    std::uint32_t Interval() const noexcept { return interval_; }
+    void SetInterval(std::uint32_t milliseconds);
+
+    TNotifyEvent OnTimer;
+
+    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+    void Loaded() override;
+
+    // Lets a test stand in for a system that has no timer left.
+    void UseSetTimer(SetTimerFunction setTimer) { setTimer_ = setTimer; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Rearm();
+
+    UniqueWindow window_;
+    SetTimerFunction setTimer_ = &::SetTimer;
+    bool enabled_ = true;
+    std::uint32_t interval_ = 1000;
+};
+
+}  // namespace vcl
