@@ -1,0 +1,44 @@
+#include "tests/win/MainWindowFixture.h"
+
+#include "tests/win/MessagePump.h"
+
+using namespace std::chrono_literals;
+
+void MainWindowTest::SetUp()
+{
+    application_ = std::make_unique<vcl::TApplication>();
+    vcl::Application->Initialize();
+    vcl::Application->CreateForm(Form1);
+    Form1->SetVisible(true);
+    ASSERT_TRUE(PumpUntil([] { return GetFocus() != nullptr; }, 5s)) << "the window never took the focus";
+}
+
+void MainWindowTest::TearDown()
+{
+    application_.reset();
+    Form1 = nullptr;
+}
+
+void MainWindowTest::Click(vcl::TButton* button)
+{
+    SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+}
+
+std::vector<std::wstring> MainWindowTest::LogLines()
+{
+    const std::wstring text = Form1->Memo1->Text();
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+void MainWindowTest::CountTicks()
+{
+    Form1->Timer1->OnTimer = [this, handler = Form1->Timer1->OnTimer](vcl::TObject* sender) {
+        ++ticks_;
+        handler(sender);
+    };
+}
