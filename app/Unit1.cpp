@@ -4,6 +4,7 @@
 #include <string>
 
 #include "probe/ProcessExists.h"
+#include "vcl/Application.h"
 #include "vcl/Clock.h"
 #include "vcl/Dialogs.h"
 #include "vcl/StrToInt.h"
@@ -26,7 +27,15 @@ const vcl::HandlerBinding kHandlers[] = {
     vcl::Handler<&TForm1::Button1Click>(L"Button1Click"),
     vcl::Handler<&TForm1::Timer1Timer>(L"Timer1Timer"),
 };
-const vcl::TFormClass kFormClass{L"TForm1", kFields, kHandlers, {}};
+const vcl::MessageBinding kMessages[] = {
+    vcl::Message<&TForm1::SystemCommandMessage>(WM_SYSCOMMAND),
+    vcl::Message<&TForm1::TrayIconMessage>(WM_TRAYICON),
+    // A restarted shell has lost every icon and says so with this message.
+    vcl::Message<&TForm1::TaskbarCreatedMessage>(RegisterWindowMessageW(L"TaskbarCreated")),
+    vcl::Message<&TForm1::EndMessage>(WM_DESTROY),
+    vcl::Message<&TForm1::EndMessage>(WM_ENDSESSION),
+};
+const vcl::TFormClass kFormClass{L"TForm1", kFields, kHandlers, kMessages};
 
 }  // namespace
 
@@ -57,4 +66,48 @@ void TForm1::Timer1Timer(vcl::TObject*)
 {
     if (ProcessExists(L"notepad.exe"))
         Memo1->AppendLine(L"Find! " + vcl::FormatDateTime(L"hh:mm:ss", vcl::Now()));
+}
+
+void TForm1::SystemCommandMessage(vcl::TMessage& Message)
+{
+    // The low four bits of the command are the system's own.
+    if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) {
+        HideToTray();
+        return;
+    }
+    Message.Result = DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TForm1::TrayIconMessage(vcl::TMessage& Message)
+{
+    if (Message.LParam != WM_LBUTTONDOWN)
+        return;
+    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    Show();
+}
+
+void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
+{
+    if (!Visible() && !vcl::Application->Minimized())
+        HideToTray();
+}
+
+// Ending while hidden must not leave a dead icon behind in the notification area. The window is already
+// hidden by the time it is destroyed, and deleting an icon that is not there does no harm.
+void TForm1::EndMessage(vcl::TMessage& Message)
+{
+    const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
+    if (ending)
+        tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    Message.Handled = false;
+}
+
+// Without an icon a hidden window could not be reached again, and the log lives only there: when the shell
+// refuses the icon, the program minimises the ordinary way instead.
+void TForm1::HideToTray()
+{
+    if (tray::AddIcon(NotifyIconShell, Handle(), vcl::Application->Icon()))
+        SetVisible(false);
+    else
+        vcl::Application->Minimize();
 }

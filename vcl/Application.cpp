@@ -124,14 +124,42 @@ void TApplication::ShowException(std::exception_ptr error)
 
 void TApplication::FormVisibilityChanged()
 {
+    // A minimised program keeps its button: it is the way back.
+    if (Minimized())
+        return;
     bool anyVisible = false;
     for (const auto& form : forms_)
         anyVisible = anyVisible || (form->Handle() && form->Visible());
     ShowWindow(Handle(), anyVisible ? SW_SHOWNA : SW_HIDE);
 }
 
+void TApplication::Minimize()
+{
+    ShowWindow(Handle(), SW_MINIMIZE);
+    ShowOwnedPopups(Handle(), FALSE);
+}
+
+void TApplication::Restore()
+{
+    ShowWindow(Handle(), SW_RESTORE);
+    ShowOwnedPopups(Handle(), TRUE);
+    if (TForm* main = MainForm())
+        main->Show();
+}
+
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The system sends its commands for the taskbar button here; the low four bits are the system's own.
+    if (message == WM_SYSCOMMAND && Application && window == Application->Handle()) {
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            Application->Minimize();
+            return 0;
+        case SC_RESTORE:
+            Application->Restore();
+            return 0;
+        }
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -49,6 +49,13 @@ public:
     void ShowException(std::exception_ptr error);
     void FormVisibilityChanged();
 
+    // Minimises the program the ordinary way: the forms hide and the taskbar button stays, minimised;
+    // what a click on the button of the active program does.
+    void Minimize();
+    // Brings the forms back from Minimize.
+    void Restore();
+    bool Minimized() const { return IsIconic(Handle()) != FALSE; }
+
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Dispatch(MSG& message);

@@ -208,6 +208,12 @@ void TForm::SetVisible(bool visible)
     ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
 }
 
+void TForm::Show()
+{
+    SetVisible(true);
+    SetForegroundWindow(Handle());
+}
+
 TControl* TForm::FocusedControl() const
 {
     const HWND focus = GetFocus();
@@ -263,7 +269,9 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (binding.message == message) {
             TMessage bound{message, wParam, lParam};
             binding.handle(*this, bound);
-            return bound.Result;
+            if (bound.Handled)
+                return bound.Result;
+            break;
         }
     }
     switch (message) {

@@ -15,12 +15,14 @@ namespace vcl {
 
 class TForm;
 
-// A window message as a form's message handler sees it; the handler sets Result.
+// A window message as a form's message handler sees it. The handler sets Result, or clears Handled to let
+// the form's own handling and the default procedure have the message after it.
 struct TMessage {
     UINT Msg;
     WPARAM WParam;
     LPARAM LParam;
     LRESULT Result = 0;
+    bool Handled = true;
 };
 
 // What a form class tells the layout builder and its window procedure about itself. Binding by name looks
@@ -117,6 +119,8 @@ public:
     std::wstring Caption() const;
     bool Visible() const;
     void SetVisible(bool visible);
+    // Shows the form and brings it in front.
+    void Show();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+// The message through which the shell reports mouse events on the notification-area icon.
+constexpr UINT WM_TRAYICON = WM_USER + 100;
+
+namespace tray {
+
+// The shell's notification-area call; a test stands in for a shell that records or refuses.
+using ShellNotifyIcon = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
+
+// The record that describes the window's one icon (identifier 0) to the shell.
+NOTIFYICONDATAW IconRecord(HWND window, HICON icon);
+
+// Places the icon; false when the shell refuses it.
+bool AddIcon(ShellNotifyIcon shell, HWND window, HICON icon);
+// Removes the icon; the shell finds it by window and identifier, and one that is not there is no error.
+void DeleteIcon(ShellNotifyIcon shell, HWND window, HICON icon);
+
+}  // namespace tray
