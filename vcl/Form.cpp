@@ -167,6 +167,22 @@ void TForm::BuildChildren(const LayoutObject& parent, HWND parentWindow)
     }
 }
 
+namespace {
+
+// The object of that name anywhere below `parent`; names are unique in a layout.
+const LayoutObject* FindObject(const LayoutObject& parent, const std::wstring& name)
+{
+    for (const LayoutObject& child : parent.children) {
+        if (child.name == name)
+            return &child;
+        if (const LayoutObject* found = FindObject(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void TForm::BindFields(const LayoutObject& root)
 {
     for (const FieldBinding& field : class_.fields) {
@@ -175,9 +191,11 @@ void TForm::BindFields(const LayoutObject& root)
         if (named == components_.end())
             throw LayoutError(root.line,
                               std::wstring(class_.name) + L" declares " + field.name + L", which the layout lacks");
-        if (!field.bind(*this, **named))
-            throw LayoutError(root.line, std::wstring(field.name) + L" in the layout is not of the class "
-                                             + class_.name + L" declares for it");
+        if (!field.bind(*this, **named)) {
+            const LayoutObject& object = *FindObject(root, field.name);
+            throw LayoutError(object.line, std::wstring(field.name) + L" is a " + object.className + L", not of the class "
+                                               + class_.name + L" declares for it");
+        }
     }
 }
 
