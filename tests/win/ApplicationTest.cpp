@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <iterator>
+
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+
+namespace {
+
+// Posted to a form: it notes what it sees, then closes itself.
+constexpr UINT kLookAndClose = WM_APP + 1;
+
+// An empty form, which CreateForm builds from the layout in this program's resources.
+class TPlainForm : public vcl::TForm {
+public:
+    TPlainForm();
+
+    void LookAndClose(vcl::TMessage& message);
+
+    int looks = 0;
+    bool visibleThen = false;
+    bool applicationVisibleThen = false;
+};
+
+const vcl::MessageBinding kPlainMessages[] = {vcl::Message<&TPlainForm::LookAndClose>(kLookAndClose)};
+const vcl::TFormClass kPlainFormClass{L"TPlainForm", {}, {}, kPlainMessages};
+
+TPlainForm::TPlainForm() : TForm(kPlainFormClass) {}
+
+void TPlainForm::LookAndClose(vcl::TMessage&)
+{
+    ++looks;
+    visibleThen = Visible();
+    applicationVisibleThen = IsWindowVisible(vcl::Application->Handle()) != FALSE;
+    PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+// A while after it is set, for a form: posts the form kLookAndClose, once.
+VOID CALLBACK LookAndCloseLater(HWND form, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(form, timer);
+    PostMessageW(form, kLookAndClose, 0, 0);
+}
+
+// Ends a Run that closing the main form failed to end, so the test fails instead of hanging.
+VOID CALLBACK EndHangingRun(HWND, UINT, UINT_PTR, DWORD)
+{
+    PostQuitMessage(1);
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        application_.Initialize();
+        application_.CreateForm(main_);
+        application_.CreateForm(other_);
+    }
+
+    void RunWithDeadline()
+    {
+        const UINT_PTR deadline = SetTimer(nullptr, 0, 10000, EndHangingRun);
+        application_.Run();
+        KillTimer(nullptr, deadline);
+    }
+
+    vcl::TApplication application_;
+    TPlainForm* main_ = nullptr;
+    TPlainForm* other_ = nullptr;
+};
+
+TEST_F(ApplicationTest, IsTitledWithTheProgramFileName)
+{
+    EXPECT_EQ(application_.Title(), L"class_layer_tests");
+    wchar_t text[64] = L"";
+    GetWindowTextW(application_.Handle(), text, std::size(text));
+    EXPECT_EQ(text, application_.Title());
+    EXPECT_EQ(main_->Caption(), L"Plain") << "the form was not built from its stored layout";
+}
+
+// The application's window carries the program's one taskbar button: forms are owned by it, so they have
+// none of their own, and it is shown exactly while some form is.
+TEST_F(ApplicationTest, OwnsTheFormsAndIsShownWhileAnyFormIsVisible)
+{
+    for (TPlainForm* form : {main_, other_}) {
+        EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), application_.Handle());
+        EXPECT_EQ(GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    }
+
+    static const struct {
+        const char* step;
+        bool mainVisible, otherVisible;
+        bool applicationVisible;
+    } kSteps[] = {
+        {"both hidden, as created", false, false, false},
+        {"the main form shown", true, false, true},
+        {"the other form shown too", true, true, true},
+        {"the main form hidden, the other still shown", false, true, true},
+        {"both hidden again", false, false, false},
+        {"the other form alone shown", false, true, true},
+        {"the other form hidden", false, false, false},
+    };
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE(s.step);
+        main_->SetVisible(s.mainVisible);
+        other_->SetVisible(s.otherVisible);
+        EXPECT_EQ(IsWindowVisible(application_.Handle()) != FALSE, s.applicationVisible);
+    }
+}
+
+TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItCloses)
+{
+    const HWND mainWindow = main_->Handle();
+    PostMessageW(mainWindow, kLookAndClose, 0, 0);
+    RunWithDeadline();
+
+    EXPECT_EQ(main_->looks, 1);
+    EXPECT_TRUE(main_->visibleThen);
+    EXPECT_TRUE(main_->applicationVisibleThen);
+    EXPECT_FALSE(IsWindow(mainWindow)) << "Run ended, but not because the main form closed";
+    EXPECT_EQ(main_->Handle(), nullptr);
+    EXPECT_FALSE(other_->Visible()) << "Run showed a form other than the main one";
+    EXPECT_FALSE(IsWindowVisible(application_.Handle())) << "the taskbar button outlived the last form";
+}
+
+TEST_F(ApplicationTest, ClosingAFormOtherThanTheMainOneLeavesRunGoing)
+{
+    other_->SetVisible(true);
+    PostMessageW(other_->Handle(), WM_CLOSE, 0, 0);
+    // Later, not posted now: a quit the closing posted must find the queue empty, as it would in use.
+    SetTimer(main_->Handle(), 1, 100, LookAndCloseLater);
+    RunWithDeadline();
+
+    EXPECT_EQ(other_->Handle(), nullptr);
+    EXPECT_EQ(main_->looks, 1) << "Run ended when the other form closed";
+    EXPECT_TRUE(main_->applicationVisibleThen);
+    EXPECT_EQ(main_->Handle(), nullptr);
+}
+
+TEST_F(ApplicationTest, ProcessMessagesDispatchesWhatWaitsAndLeavesTheQuitForTheLoop)
+{
+    PostQuitMessage(7);
+    PostMessageW(other_->Handle(), kLookAndClose, 0, 0);
+    application_.ProcessMessages();
+
+    EXPECT_EQ(other_->looks, 1);
+    EXPECT_EQ(other_->Handle(), nullptr) << "the close the form posted while handling was not dispatched";
+    MSG quit;
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 7u);
+}
+
+}  // namespace
