@@ -1,0 +1,133 @@
+// Prints what a person would read off Vantrel's window: the text of each child control, one line each, as
+//
+//   <window class><TAB><text>
+//
+// Two kinds are told apart from their plain class: a frame is written "Button(group box)", and a multi-line
+// edit (the log) "Edit(multi-line)", with one such line per line of its text.
+//
+//   ReadWindowText            the main window: the visible top-level window titled "Vantrel" that holds controls
+//                             and is not a dialog (the program's own hidden window of that title holds none)
+//   ReadWindowText --dialog   the message box: the visible dialog titled "Vantrel"
+//
+// Exits 1 when there is no such window, 2 on a bad argument. Output is UTF-8.
+#include <windows.h>
+
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Vantrel";
+constexpr wchar_t kDialogClass[] = L"#32770";
+constexpr UINT kReplyTimeoutMs = 2000;
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return name;
+}
+
+// Asked through SendMessageTimeout: a window of a hung program must not hang the test that reads it.
+std::wstring TextOf(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kReplyTimeoutMs, &length))
+        return L"";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kReplyTimeoutMs, &copied))
+        return L"";
+    text.resize(copied);
+    return text;
+}
+
+bool IsClass(HWND window, const wchar_t* name)
+{
+    return CompareStringOrdinal(ClassOf(window).c_str(), -1, name, -1, TRUE) == CSTR_EQUAL;
+}
+
+bool IsMultiLineEdit(HWND window)
+{
+    return IsClass(window, L"Edit") && (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE);
+}
+
+bool IsGroupBox(HWND window)
+{
+    return IsClass(window, L"Button") && (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+void Write(HANDLE stream, std::wstring_view text)
+{
+    if (text.empty())
+        return;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    // Bytes as they are: the C runtime's text mode would turn every "\n" into "\r\n".
+    DWORD written = 0;
+    WriteFile(stream, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void PrintLine(std::wstring_view className, std::wstring_view text)
+{
+    Write(GetStdHandle(STD_OUTPUT_HANDLE), std::wstring(className) + L'\t' + std::wstring(text) + L'\n');
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM)
+{
+    const std::wstring text = TextOf(child);
+    if (IsGroupBox(child)) {
+        PrintLine(L"Button(group box)", text);
+        return TRUE;
+    }
+    if (!IsMultiLineEdit(child)) {
+        PrintLine(ClassOf(child), text);
+        return TRUE;
+    }
+    std::wstring_view rest = text;
+    for (;;) {
+        const std::size_t end = rest.find(L"\r\n");
+        PrintLine(L"Edit(multi-line)", rest.substr(0, end));
+        if (end == std::wstring_view::npos)
+            return TRUE;
+        rest.remove_prefix(end + 2);
+    }
+}
+
+struct Search {
+    bool dialog;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM parameter)
+{
+    Search& search = *reinterpret_cast<Search*>(parameter);
+    if (!IsWindowVisible(window) || !GetWindow(window, GW_CHILD) || TextOf(window) != kTitle
+        || (ClassOf(window) == kDialogClass) != search.dialog)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    Search search{false, nullptr};
+    if (argc == 2 && std::wstring_view(argv[1]) == L"--dialog")
+        search.dialog = true;
+    else if (argc != 1) {
+        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: ReadWindowText [--dialog]\n");
+        return 2;
+    }
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return 1;
+    // EnumChildWindows walks grandchildren too: the controls inside the frame come right after it.
+    EnumChildWindows(search.found, PrintChild, 0);
+    return 0;
+}
