@@ -60,6 +60,8 @@ bool TControl::ApplyProperty(const LayoutProperty& property, const EventBinder&)
         height_ = IntegerValue(property);
     else if (property.name == L"TabOrder")
         tabOrder_ = IntegerValue(property);
+    else if (TextPropertyName() && property.name == TextPropertyName())
+        text_ = StringValue(property);
     else
         return false;
     return true;
@@ -83,11 +85,16 @@ TControl* TControl::FromHandle(HWND window)
     return reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+std::wstring TextOfWindow(HWND window)
+{
+    std::wstring text(GetWindowTextLengthW(window), L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size() + 1)));
+    return text;
+}
+
 std::wstring TControl::WindowText() const
 {
-    std::wstring text(GetWindowTextLengthW(handle_), L'\0');
-    text.resize(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size() + 1)));
-    return text;
+    return TextOfWindow(handle_);
 }
 
 void TControl::ChangeWindowText(std::wstring_view text)
@@ -97,12 +104,9 @@ void TControl::ChangeWindowText(std::wstring_view text)
 
 bool TButton::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
 {
-    if (property.name == L"Caption")
-        SetInitialText(StringValue(property));
-    else if (property.name == L"OnClick")
-        OnClick = bindEvent(property);
-    else
+    if (property.name != L"OnClick")
         return TControl::ApplyProperty(property, bindEvent);
+    OnClick = bindEvent(property);
     return true;
 }
 
@@ -117,14 +121,6 @@ void TButton::Notify(WORD code)
         OnClick(this);
 }
 
-bool TGroupBox::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
-{
-    if (property.name != L"Caption")
-        return TControl::ApplyProperty(property, bindEvent);
-    SetInitialText(StringValue(property));
-    return true;
-}
-
 DWORD TGroupBox::Style() const
 {
     return BS_GROUPBOX;
@@ -133,14 +129,6 @@ DWORD TGroupBox::Style() const
 void TGroupBox::HandleCreated()
 {
     SetWindowSubclass(Handle(), FrameSubclassProc, 0, 0);
-}
-
-bool TLabel::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
-{
-    if (property.name != L"Caption")
-        return TControl::ApplyProperty(property, bindEvent);
-    SetInitialText(StringValue(property));
-    return true;
 }
 
 DWORD TLabel::Style() const
@@ -158,14 +146,6 @@ void TLabel::HandleCreated()
     SelectObject(dc, previous);
     ReleaseDC(Handle(), dc);
     SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-bool TEdit::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
-{
-    if (property.name != L"Text")
-        return TControl::ApplyProperty(property, bindEvent);
-    SetInitialText(StringValue(property));
-    return true;
 }
 
 DWORD TEdit::Style() const

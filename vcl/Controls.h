@@ -12,6 +12,9 @@
 
 namespace vcl {
 
+// The text of a window: a control's caption or content, a form's caption.
+std::wstring TextOfWindow(HWND window);
+
 // Turns a handler name from the layout into the form's bound method.
 using EventBinder = std::function<TNotifyEvent(const LayoutProperty&)>;
 
@@ -43,6 +46,8 @@ public:
 
 protected:
     virtual const wchar_t* WindowClass() const = 0;
+    // The layout property that gives the window's text, or null when it has none.
+    virtual const wchar_t* TextPropertyName() const { return L"Caption"; }
     virtual DWORD Style() const = 0;
     virtual DWORD ExStyle() const { return 0; }
     // Called once the window exists and has its font.
@@ -78,9 +83,6 @@ protected:
 
 // A titled frame that holds other controls.
 class TGroupBox : public TControl {
-public:
-    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
-
 protected:
     const wchar_t* WindowClass() const override { return L"BUTTON"; }
     DWORD Style() const override;
@@ -90,9 +92,6 @@ protected:
 
 // A text that sizes itself to its caption and never wraps.
 class TLabel : public TControl {
-public:
-    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
-
 protected:
     const wchar_t* WindowClass() const override { return L"STATIC"; }
     DWORD Style() const override;
@@ -104,10 +103,9 @@ public:
     std::wstring Text() const { return WindowText(); }
     void SetText(std::wstring_view text) { ChangeWindowText(text); }
 
-    bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
-
 protected:
     const wchar_t* WindowClass() const override { return L"EDIT"; }
+    const wchar_t* TextPropertyName() const override { return L"Text"; }
     DWORD Style() const override;
     DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
 };
@@ -116,13 +114,15 @@ protected:
 class TMemo : public TControl {
 public:
     std::wstring Text() const { return WindowText(); }
-    // Adds `line` as the new last line and brings it into view. Costs the same however long the text.
+    // Adds `line` as the new last line and brings it into view, without rewriting the text before it.
     void AppendLine(std::wstring_view line);
 
     bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
 
 protected:
     const wchar_t* WindowClass() const override { return L"EDIT"; }
+    // Its text comes as lines.
+    const wchar_t* TextPropertyName() const override { return nullptr; }
     DWORD Style() const override;
     DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
     void HandleCreated() override;

@@ -211,9 +211,7 @@ TNotifyEvent TForm::BindEvent(const LayoutProperty& property)
 
 std::wstring TForm::Caption() const
 {
-    std::wstring text(GetWindowTextLengthW(Handle()), L'\0');
-    text.resize(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size() + 1)));
-    return text;
+    return TextOfWindow(Handle());
 }
 
 bool TForm::Visible() const
