@@ -205,6 +205,22 @@ TEST_F(WatchControl, ATickWithNothingRunningLogsNothing)
     EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"Memo1"});
 }
 
+// The log has no scroll bars: unless it follows its end, new lines arrive out of sight.
+TEST_F(WatchControl, TheNewestLineStaysInView)
+{
+    const HWND memo = Form1->Memo1->Handle();
+    for (int i = 0; i < 40; ++i)
+        Form1->Memo1->AppendLine(L"Find! 12:34:" + std::to_wstring(10 + i));
+    RECT text;
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    const LRESULT lastLineStart = SendMessageW(memo, EM_LINEINDEX, SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1, 0);
+    const LRESULT corner = SendMessageW(memo, EM_POSFROMCHAR, lastLineStart, 0);
+    const int top = static_cast<short>(HIWORD(corner));
+    EXPECT_GT(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the log did not scroll";
+    EXPECT_GE(top, text.top);
+    EXPECT_LT(top, text.bottom) << "the last line is below the visible part";
+}
+
 // The edit control's default limit (about 30,000 characters) cuts appends silently, even inside a line.
 TEST_F(WatchControl, ALongLogKeepsEveryLine)
 {
