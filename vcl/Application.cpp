@@ -55,9 +55,9 @@ void TApplication::Initialize()
     RegisterWindowClass(kApplicationClassName, &TApplication::WindowProc);
     // Zero-sized and never activated: it exists for the taskbar button and as the forms' owner.
     window_.reset(CreateWindowExW(0, kApplicationClassName, title_.c_str(),
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
-                                  GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                  nullptr));
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!window_)
         throw Exception(L"Cannot create the application window");
     if (icon_) {
@@ -93,8 +93,7 @@ void TApplication::Dispatch(MSG& message)
     // The dialog manager gives a form its keyboard navigation: Tab, Shift+Tab, Space and Enter on a button.
     for (const auto& form : forms_) {
         HWND window = form->Handle();
-        if (window && (message.hwnd == window || IsChild(window, message.hwnd))
-            && IsDialogMessageW(window, &message))
+        if (window && (message.hwnd == window || IsChild(window, message.hwnd)) && IsDialogMessageW(window, &message))
             return;
     }
     TranslateMessage(&message);

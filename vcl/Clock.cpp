@@ -21,8 +21,7 @@ TDateTime Now()
 {
     SYSTEMTIME local;
     GetLocalTime(&local);
-    return {local.wYear, local.wMonth,  local.wDay,         local.wHour,
-            local.wMinute, local.wSecond, local.wMilliseconds};
+    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
 }
 
 std::wstring FormatDateTime(std::wstring_view pattern, const TDateTime& value)

@@ -9,8 +9,7 @@ namespace {
 
 // Controls inside a frame report to the frame, not the form; the frame passes their notifications and
 // colour requests on, so the form answers them as for its own controls.
-LRESULT CALLBACK FrameSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                   DWORD_PTR)
+LRESULT CALLBACK FrameSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
 {
     switch (message) {
     case WM_COMMAND:
@@ -28,8 +27,7 @@ LRESULT CALLBACK FrameSubclassProc(HWND window, UINT message, WPARAM wParam, LPA
 
 // A multi-line edit asks for every key, Tab included; the memo types returns but lets Tab move the focus
 // on, as a memo does by default.
-LRESULT CALLBACK MemoSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                  DWORD_PTR)
+LRESULT CALLBACK MemoSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
 {
     switch (message) {
     case WM_GETDLGCODE: {
@@ -70,9 +68,8 @@ bool TControl::ApplyProperty(const LayoutProperty& property, const EventBinder&)
 void TControl::CreateHandle(HWND parent, HFONT font, int id)
 {
     handle_ = CreateWindowExW(ExStyle(), WindowClass(), text_.c_str(),
-                              Style() | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left_, top_, width_, height_,
-                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
+                              Style() | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left_, top_, width_, height_, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!handle_)
         throw Exception(L"Cannot create the window of " + Name());
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

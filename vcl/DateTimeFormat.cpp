@@ -58,8 +58,7 @@ bool IsSpecifier(const FormatChar& fc, wchar_t letter)
 
 }  // namespace
 
-std::wstring FormatDateTime(std::wstring_view pattern, const TDateTime& value,
-                            const TFormatSettings& settings)
+std::wstring FormatDateTime(std::wstring_view pattern, const TDateTime& value, const TFormatSettings& settings)
 {
     std::wstring out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -100,8 +99,7 @@ std::wstring TimeSeparatorFromFormat(std::wstring_view timeFormat)
     if (it == chars.end())
         return L":";
     it = std::find_if_not(it, chars.end(), isHour);
-    const auto minute =
-        std::find_if(it, chars.end(), [](const FormatChar& fc) { return IsSpecifier(fc, L'm'); });
+    const auto minute = std::find_if(it, chars.end(), [](const FormatChar& fc) { return IsSpecifier(fc, L'm'); });
     if (minute == chars.end())
         return L":";
 

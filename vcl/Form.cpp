@@ -118,9 +118,8 @@ void TForm::CreateWindowHandle(const LayoutObject& root)
     if (!window_)
         throw LayoutError(root.line, L"cannot create the window of " + root.name);
 
-    font_.reset(CreateFontW(fontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                            fontName_.c_str()));
+    font_.reset(CreateFontW(fontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName_.c_str()));
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     if (HICON icon = icon_ ? icon_.get() : Application->Icon()) {
         SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -193,8 +192,8 @@ void TForm::BindFields(const LayoutObject& root)
                               std::wstring(class_.name) + L" declares " + field.name + L", which the layout lacks");
         if (!field.bind(*this, **named)) {
             const LayoutObject& object = *FindObject(root, field.name);
-            throw LayoutError(object.line, std::wstring(field.name) + L" is a " + object.className + L", not of the class "
-                                               + class_.name + L" declares for it");
+            throw LayoutError(object.line, std::wstring(field.name) + L" is a " + object.className
+                                               + L", not of the class " + class_.name + L" declares for it");
         }
     }
 }
@@ -205,8 +204,8 @@ TNotifyEvent TForm::BindEvent(const LayoutProperty& property)
     for (const HandlerBinding& handler : class_.handlers)
         if (name == handler.name)
             return handler.bind(*this);
-    throw LayoutError(property.line, std::wstring(class_.name) + L" has no method '" + name + L"' for "
-                                         + property.name);
+    throw LayoutError(property.line,
+                      std::wstring(class_.name) + L" has no method '" + name + L"' for " + property.name);
 }
 
 std::wstring TForm::Caption() const

@@ -183,8 +183,7 @@ public:
             throw LayoutError(token_.line, L"no object in the layout");
         LayoutObject root = ReadObject();
         if (token_.kind != TokenKind::EndOfText)
-            throw LayoutError(token_.line,
-                              L"unexpected " + Describe(token_) + L" after the end of the root object");
+            throw LayoutError(token_.line, L"unexpected " + Describe(token_) + L" after the end of the root object");
         return root;
     }
 
@@ -218,10 +217,7 @@ private:
         return token_.kind == TokenKind::Symbol && token_.spelling.front() == symbol;
     }
 
-    bool AtName() const
-    {
-        return token_.kind == TokenKind::Identifier && !AtKeyword(L"object") && !AtKeyword(L"end");
-    }
+    bool AtName() const { return token_.kind == TokenKind::Identifier && !AtKeyword(L"object") && !AtKeyword(L"end"); }
 
     std::wstring ExpectName(const std::wstring& expected)
     {
@@ -250,8 +246,8 @@ private:
         const int nameLine = token_.line;
         object.name = ExpectName(L"a component name after 'object'");
         if (const auto [used, added] = componentLines_.try_emplace(object.name, nameLine); !added)
-            throw LayoutError(nameLine, L"component name " + Quoted(object.name)
-                                            + L" is already used on line " + std::to_wstring(used->second));
+            throw LayoutError(nameLine, L"component name " + Quoted(object.name) + L" is already used on line "
+                                            + std::to_wstring(used->second));
         ExpectSymbol(L':', object.name);
         object.className = ExpectName(L"a class name after ':'");
 
@@ -282,8 +278,8 @@ private:
         }
         const auto same = std::ranges::find(owner.properties, property.name, &LayoutProperty::name);
         if (same != owner.properties.end())
-            throw LayoutError(property.line, L"property " + Quoted(property.name)
-                                                 + L" is already set on line " + std::to_wstring(same->line));
+            throw LayoutError(property.line, L"property " + Quoted(property.name) + L" is already set on line "
+                                                 + std::to_wstring(same->line));
         ExpectSymbol(L'=', property.name);
         property.value = ReadValue(property.name);
         return property;

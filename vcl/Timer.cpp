@@ -16,8 +16,8 @@ TTimer::TTimer()
     static const wchar_t kClassName[] = L"VantrelTimer";
     RegisterWindowClass(kClassName, &TTimer::WindowProc);
     // A message-only window of its own, so the timer works whoever owns it.
-    window_.reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr));
+    window_.reset(
+        CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!window_)
         throw EOutOfResources(L"Not enough timers available");
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

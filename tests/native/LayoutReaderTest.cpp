@@ -38,8 +38,8 @@ void Dump(const vcl::LayoutObject& object, const std::wstring& indent, std::wstr
 {
     out += std::to_wstring(object.line) + L" " + indent + object.name + L": " + object.className + L"\n";
     for (const vcl::LayoutProperty& property : object.properties)
-        out += std::to_wstring(property.line) + L" " + indent + L"  " + property.name + L" = "
-               + Dump(property.value) + L"\n";
+        out += std::to_wstring(property.line) + L" " + indent + L"  " + property.name + L" = " + Dump(property.value)
+               + L"\n";
     for (const vcl::LayoutObject& child : object.children)
         Dump(child, indent + L"  ", out);
 }
@@ -103,8 +103,7 @@ TEST(ReadLayout, BuildsTheTreeInFileOrder)
          L"2   Left = integer 1\n"
          L"4   C: D\n"},
         {"all on one line", L"object A:B Left=1 object C:D end end", L"1 A: B\n1   Left = integer 1\n1   C: D\n"},
-        {"tokens split across lines",
-         L"object\nA\n:\nB\nFont\n.\nName\n=\n'x'\nend",
+        {"tokens split across lines", L"object\nA\n:\nB\nFont\n.\nName\n=\n'x'\nend",
          L"1 A: B\n5   Font.Name = string <x>\n"},
     };
     for (const auto& c : kCases) {

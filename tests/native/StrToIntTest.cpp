@@ -60,7 +60,7 @@ TEST(StrToInt, RejectsAnythingButOneNumber)
         L"\u00A05",  // only U+0020 counts as a leading space
         L"500 ",
         L"5 00",
-        L"5\0"sv,    // a zero code unit does not end the text
+        L"5\0"sv,  // a zero code unit does not end the text
         L"1e3",
         L"10.5",
         L"00x5",

@@ -78,7 +78,8 @@ void MessageBoxWatcher::Watch(DWORD threadId)
             seen_.shown = true;
             seen_.title = TextOf(box);
             seen_.text = MessageTextOf(box);
-            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
             return;
         }
         if (WaitForSingleObject(stop_, 20) == WAIT_OBJECT_0)

@@ -11,7 +11,8 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
         vcl::Application->ProcessMessages();
         if (done())
             return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         // Wakes on the next message, or after a short while for conditions no message announces.

@@ -26,8 +26,14 @@ TEST_F(WatchControl, StartsWithTheIntervalTypedAndPauses)
         const wchar_t* typed;
         std::uint32_t interval;
     } kAccepted[] = {
-        {L"1000", 1000},     {L" 500", 500},  {L"$1F4", 500}, {L"x1F4", 500},
-        {L"0x1F4", 500},     {L"0", 0},       {L"+20", 20},   {L"2147483647", 2147483647},
+        {L"1000", 1000},
+        {L" 500", 500},
+        {L"$1F4", 500},
+        {L"x1F4", 500},
+        {L"0x1F4", 500},
+        {L"0", 0},
+        {L"+20", 20},
+        {L"2147483647", 2147483647},
         // Taken as its 32-bit pattern: the longest interval there is.
         {L"-1", 4294967295},
     };
@@ -50,9 +56,23 @@ TEST_F(WatchControl, StartsWithTheIntervalTypedAndPauses)
 TEST_F(WatchControl, RejectsAnIntervalThatIsNotOneNumberAndChangesNothing)
 {
     static const wchar_t* const kRejected[] = {
-        L"",      L"   ",   L"500 ", L"5 00", L"1e3", L"10.5", L"2147483648", L"+", L"-", L"$", L"0x", L"abc",
-        L"99999999999999999999999999", L"\u0661\u0662\u0663" /* Arabic-Indic digits */, L"\uFF11\uFF12" /* fullwidth */,
-        L"500ms", L"\t500",
+        L"",
+        L"   ",
+        L"500 ",
+        L"5 00",
+        L"1e3",
+        L"10.5",
+        L"2147483648",
+        L"+",
+        L"-",
+        L"$",
+        L"0x",
+        L"abc",
+        L"99999999999999999999999999",
+        L"\u0661\u0662\u0663" /* Arabic-Indic digits */,
+        L"\uFF11\uFF12" /* fullwidth */,
+        L"500ms",
+        L"\t500",
     };
     Form1->Edit1->SetText(L"250");
     Click(Form1->Button1);
