@@ -11,7 +11,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using WatchControl = MainWindowTest;
+class WatchControl : public MainWindowTest {
+protected:
+    // Clicks Start and expects a message box with `text`, titled with the program's title, and the watch idle.
+    static void ExpectStartRefusedWith(const wchar_t* text)
+    {
+        MessageBoxWatcher watcher;
+        Click(Form1->Button1);
+        const MessageBoxWatcher::Seen box = watcher.Result();
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.title, vcl::Application->Title());
+        EXPECT_EQ(Form1->Button1->Caption(), L"Start");
+        EXPECT_FALSE(Form1->Timer1->Enabled());
+    }
+};
 
 // A system with no timer left, which cannot be had on demand.
 UINT_PTR WINAPI RefuseTimer(HWND, UINT_PTR, UINT, TIMERPROC)
@@ -82,14 +96,7 @@ TEST_F(WatchControl, RejectsAnIntervalThatIsNotOneNumberAndChangesNothing)
     for (const wchar_t* typed : kRejected) {
         SCOPED_TRACE(testing::Message() << "typed text of " << wcslen(typed) << " code units");
         Form1->Edit1->SetText(typed);
-        MessageBoxWatcher watcher;
-        Click(Form1->Button1);
-        const MessageBoxWatcher::Seen box = watcher.Result();
-        EXPECT_TRUE(box.shown);
-        EXPECT_EQ(box.text, L"Please input a number!");
-        EXPECT_EQ(box.title, vcl::Application->Title());
-        EXPECT_EQ(Form1->Button1->Caption(), L"Start");
-        EXPECT_FALSE(Form1->Timer1->Enabled());
+        ExpectStartRefusedWith(L"Please input a number!");
         EXPECT_EQ(Form1->Timer1->Interval(), 250u) << "the interval was touched";
         EXPECT_EQ(Form1->Edit1->Text(), typed) << "the typed text was changed";
     }
@@ -132,14 +139,7 @@ TEST_F(WatchControl, AZeroIntervalWatchesButNeverTicks)
 TEST_F(WatchControl, ATimerTheSystemRefusesIsReportedAndTheWatchStaysIdle)
 {
     Form1->Timer1->UseSetTimer(RefuseTimer);
-    MessageBoxWatcher watcher;
-    Click(Form1->Button1);
-    const MessageBoxWatcher::Seen box = watcher.Result();
-    EXPECT_TRUE(box.shown);
-    EXPECT_EQ(box.text, L"Not enough timers available");
-    EXPECT_EQ(box.title, vcl::Application->Title());
-    EXPECT_EQ(Form1->Button1->Caption(), L"Start");
-    EXPECT_FALSE(Form1->Timer1->Enabled());
+    ExpectStartRefusedWith(L"Not enough timers available");
 }
 
 class WatchWithNotepadRunning : public MainWindowTest {
