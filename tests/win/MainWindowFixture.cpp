@@ -35,10 +35,20 @@ std::vector<std::wstring> MainWindowTest::LogLines()
     return lines;
 }
 
-void MainWindowTest::CountTicks()
+void MainWindowTest::StartWatching(const wchar_t* interval)
 {
     Form1->Timer1->OnTimer = [this, handler = Form1->Timer1->OnTimer](vcl::TObject* sender) {
         ++ticks_;
         handler(sender);
     };
+    Form1->Edit1->SetText(interval);
+    Click(Form1->Button1);
+}
+
+bool MainWindowTest::WatchForTicks(const wchar_t* interval, int ticks)
+{
+    StartWatching(interval);
+    const bool ticked = PumpUntil([&] { return ticks_ >= ticks; }, 10s);
+    Click(Form1->Button1);
+    return ticked;
 }

@@ -18,8 +18,10 @@ protected:
     // Clicks the button the way the system does, so what the handler throws meets the real dispatcher.
     static void Click(vcl::TButton* button);
     static std::vector<std::wstring> LogLines();
-    // Counts Timer1's ticks from now on, on top of what its handler does.
-    void CountTicks();
+    // Types `interval`, counts Timer1's ticks from now on (on top of what its handler does) and presses Start.
+    void StartWatching(const wchar_t* interval);
+    // Watches until Timer1 has ticked `ticks` times, then presses Pause; false when the ticks did not come.
+    bool WatchForTicks(const wchar_t* interval, int ticks);
 
     int ticks_ = 0;
 

@@ -115,9 +115,7 @@ TEST_F(Tray, EveryOtherMouseEventOnTheIconIsIgnored)
 
 TEST_F(Tray, TheWatchGoesOnWhileHidden)
 {
-    CountTicks();
-    Form1->Edit1->SetText(L"30");
-    Click(Form1->Button1);
+    StartWatching(L"30");
     Minimise();
     const int ticksWhenHidden = ticks_;
     EXPECT_TRUE(PumpUntil([&] { return ticks_ >= ticksWhenHidden + 3; }, 5s));

@@ -115,12 +115,8 @@ TEST_F(WatchControl, ReadsTheIntervalAgainOnEveryStart)
 
 TEST_F(WatchControl, TicksWhileWatchingAndStopsOnPause)
 {
-    CountTicks();
-    Form1->Edit1->SetText(L"30");
-    Click(Form1->Button1);
-    ASSERT_TRUE(PumpUntil([&] { return ticks_ >= 3; }, 5s));
-
-    Click(Form1->Button1);
+    ASSERT_TRUE(WatchForTicks(L"30", 3));
+    EXPECT_EQ(Form1->Button1->Caption(), L"Start");
     const int ticksAtPause = ticks_;
     PumpFor(300ms);
     EXPECT_EQ(ticks_, ticksAtPause);
@@ -128,9 +124,7 @@ TEST_F(WatchControl, TicksWhileWatchingAndStopsOnPause)
 
 TEST_F(WatchControl, AZeroIntervalWatchesButNeverTicks)
 {
-    CountTicks();
-    Form1->Edit1->SetText(L"0");
-    Click(Form1->Button1);
+    StartWatching(L"0");
     EXPECT_EQ(Form1->Button1->Caption(), L"Pause");
     PumpFor(500ms);
     EXPECT_EQ(ticks_, 0);
@@ -150,11 +144,7 @@ protected:
 
 TEST_F(WatchWithNotepadRunning, LogsOneTimedLinePerTick)
 {
-    CountTicks();
-    Form1->Edit1->SetText(L"40");
-    Click(Form1->Button1);
-    ASSERT_TRUE(PumpUntil([&] { return ticks_ >= 4; }, 10s));
-    Click(Form1->Button1);
+    ASSERT_TRUE(WatchForTicks(L"40", 4));
 
     const std::vector<std::wstring> lines = LogLines();
     ASSERT_EQ(lines.size(), 1u + ticks_);
@@ -167,11 +157,7 @@ TEST_F(WatchWithNotepadRunning, LogsOneTimedLinePerTick)
 TEST_F(WatchWithNotepadRunning, TwoWatchedProcessesStillGiveOneLinePerTick)
 {
     RunningCopy second{L"NOTEPAD.EXE"};
-    CountTicks();
-    Form1->Edit1->SetText(L"40");
-    Click(Form1->Button1);
-    ASSERT_TRUE(PumpUntil([&] { return ticks_ >= 2; }, 10s));
-    Click(Form1->Button1);
+    ASSERT_TRUE(WatchForTicks(L"40", 2));
     EXPECT_EQ(LogLines().size(), 1u + ticks_);
 }
 
@@ -180,11 +166,7 @@ TEST_F(WatchWithNotepadRunning, ALineNeverJoinsTextTheUserTyped)
     const int end = GetWindowTextLengthW(Form1->Memo1->Handle());
     SendMessageW(Form1->Memo1->Handle(), EM_SETSEL, end, end);
     SendMessageW(Form1->Memo1->Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r\nmy own note"));
-    CountTicks();
-    Form1->Edit1->SetText(L"40");
-    Click(Form1->Button1);
-    ASSERT_TRUE(PumpUntil([&] { return ticks_ >= 1; }, 10s));
-    Click(Form1->Button1);
+    ASSERT_TRUE(WatchForTicks(L"40", 1));
 
     const std::vector<std::wstring> lines = LogLines();
     ASSERT_GE(lines.size(), 3u);
