@@ -235,10 +235,16 @@ private:
         Advance();
     }
 
-    LayoutObject ReadObject()
+    // Objects are read recursively, so nesting is bounded: a layout of a few tens of kilobytes nested
+    // thousands deep would otherwise run the stack out (a 1 MB thread stack holds fewer than 5,000 levels).
+    static constexpr int kMaxNesting = 100;
+
+    LayoutObject ReadObject(int depth = 1)
     {
         if (!AtKeyword(L"object"))
             ThrowExpected(L"'object'");
+        if (depth > kMaxNesting)
+            throw LayoutError(token_.line, L"objects are nested more than " + std::to_wstring(kMaxNesting) + L" deep");
         LayoutObject object;
         object.line = token_.line;
         Advance();
@@ -257,7 +263,7 @@ private:
                 return object;
             }
             if (AtKeyword(L"object"))
-                object.children.push_back(ReadObject());
+                object.children.push_back(ReadObject(depth + 1));
             else if (AtName())
                 object.properties.push_back(ReadProperty(object));
             else if (token_.kind == TokenKind::EndOfText)

@@ -196,4 +196,47 @@ TEST(ReadLayout, ReportsTheLineAndWhatIsWrong)
     }
 }
 
+// Objects nested `depth` deep, one per line, then their ends.
+std::wstring Nested(int depth)
+{
+    std::wstring text;
+    for (int i = 1; i <= depth; ++i)
+        text += L"object A" + std::to_wstring(i) + L": B\n";
+    for (int i = 1; i <= depth; ++i)
+        text += L"end\n";
+    return text;
+}
+
+TEST(ReadLayout, BoundsTheNesting)
+{
+    static const struct {
+        const char* what;
+        int depth;
+        bool accepted;
+    } kCases[] = {
+        {"the deepest nesting read", 100, true},
+        {"one level more", 101, false},
+        {"regression: 5,000 levels (80 KB of text) ran a 1 MB stack out and crashed", 5000, false},
+        {"regression: 100,000 levels ran an 8 MB stack out", 100000, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (c.accepted) {
+            const vcl::LayoutObject root = vcl::ReadLayout(Nested(c.depth));
+            int depth = 1;
+            for (const vcl::LayoutObject* object = &root; !object->children.empty(); object = &object->children[0])
+                ++depth;
+            EXPECT_EQ(depth, c.depth);
+            continue;
+        }
+        try {
+            vcl::ReadLayout(Nested(c.depth));
+            ADD_FAILURE() << "no error";
+        } catch (const vcl::LayoutError& e) {
+            EXPECT_EQ(e.Line(), 101);
+            EXPECT_EQ(e.Message(), L"line 101: objects are nested more than 100 deep");
+        }
+    }
+}
+
 }  // namespace
