@@ -97,13 +97,13 @@ holds_for() {
 
 # Sets $window_texts to what ReadWindowText prints for the main window ("class<TAB>text" lines).
 read_window() {
-  window_texts=$(wine "$reader_exe" </dev/null) || return 1
+  window_texts=$("$WINELOADER" "$reader_exe" </dev/null) || return 1
 }
 
 # Sets $dialog_texts the same way, from the message box.
 read_dialog() {
   # shellcheck disable=SC2034  # read by the test scripts
-  dialog_texts=$(wine "$reader_exe" --dialog </dev/null) || return 1
+  dialog_texts=$("$WINELOADER" "$reader_exe" --dialog </dev/null) || return 1
 }
 
 # Texts of the controls of one class, one a line, from the last read_window.
@@ -154,7 +154,7 @@ find_main_window() {
 # start_vantrel: starts the program and waits until its window is there and readable.
 start_vantrel() {
   [ -z "$(vantrel_x_windows)" ] || fail "a Vantrel window is open already: an earlier run left it"
-  start_background "$work_dir/vantrel.log" wine "$vantrel_exe"
+  start_background "$work_dir/vantrel.log" "$WINELOADER" "$vantrel_exe"
   vantrel_pid=$started_pid
   wait_until 30 "Vantrel's window appearing" find_main_window
   step "Vantrel runs (process $vantrel_pid, X window $main_window)"
@@ -205,7 +205,7 @@ notepad_ended() { ! process_running "$notepad_pid"; }
 # start_notepad: starts Wine's Notepad, leaving its process id in $notepad_pid, and moves its window out of
 # Vantrel's way, as a person would drag it: it opens over Vantrel and would take the clicks and keys.
 start_notepad() {
-  start_background "$work_dir/notepad.log" wine 'C:\windows\system32\notepad.exe'
+  start_background "$work_dir/notepad.log" "$WINELOADER" 'C:\windows\system32\notepad.exe'
   notepad_pid=$started_pid
   wait_until 30 "Notepad's window appearing" notepad_window_shown
   xdotool windowmove "$notepad_window" 400 300
