@@ -49,15 +49,17 @@ LRESULT CALLBACK MemoSubclassProc(HWND window, UINT message, WPARAM wParam, LPAR
 bool TControl::ApplyProperty(const LayoutProperty& property, const EventBinder&)
 {
     if (property.name == L"Left")
-        left_ = IntegerValue(property);
+        bounds_.Left = IntegerValue(property);
     else if (property.name == L"Top")
-        top_ = IntegerValue(property);
+        bounds_.Top = IntegerValue(property);
     else if (property.name == L"Width")
-        width_ = IntegerValue(property);
+        bounds_.Width = IntegerValue(property);
     else if (property.name == L"Height")
-        height_ = IntegerValue(property);
+        bounds_.Height = IntegerValue(property);
     else if (property.name == L"TabOrder")
         tabOrder_ = IntegerValue(property);
+    else if (property.name == L"AccessibleName")
+        accessibleName_ = StringValue(property);
     else if (TextPropertyName() && property.name == TextPropertyName())
         text_ = StringValue(property);
     else
@@ -65,16 +67,24 @@ bool TControl::ApplyProperty(const LayoutProperty& property, const EventBinder&)
     return true;
 }
 
-void TControl::CreateHandle(HWND parent, HFONT font, int id)
+void TControl::CreateHandle(HWND parent, const TBounds& place, HFONT font, int id)
 {
-    handle_ = CreateWindowExW(ExStyle(), WindowClass(), text_.c_str(),
-                              Style() | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left_, top_, width_, height_, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    handle_
+        = CreateWindowExW(ExStyle(), WindowClass(), text_.c_str(), Style() | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                          place.Left, place.Top, place.Width, place.Height, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!handle_)
         throw Exception(L"Cannot create the window of " + Name());
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HandleCreated();
+}
+
+void TControl::Place(const TBounds& place, HFONT font)
+{
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SetWindowPos(handle_, nullptr, place.Left, place.Top, place.Width, place.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    FontChanged();
 }
 
 TControl* TControl::FromHandle(HWND window)
@@ -133,13 +143,13 @@ DWORD TLabel::Style() const
     return SS_LEFTNOWORDWRAP;
 }
 
-// Fonts differ in width between systems; a label cut to a fixed width would lose its last word.
-void TLabel::HandleCreated()
+// Fonts differ in width between systems and scales; a label cut to a fixed width would lose its last word.
+void TLabel::FitToText()
 {
     HDC dc = GetDC(Handle());
     HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
     RECT extent{};
-    DrawTextW(dc, InitialText().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(dc, WindowText().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, previous);
     ReleaseDC(Handle(), dc);
     SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -27,6 +27,11 @@ public:
     virtual void Loaded() {}
 };
 
+// A place and size within the parent's client area.
+struct TBounds {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
 // A control: a child window, thin over the system's own control. The window belongs to its parent
 // window and goes with it; this object only speaks to it.
 class TControl : public TLayoutComponent {
@@ -34,9 +39,15 @@ public:
     HWND Handle() const noexcept { return handle_; }
     // Where tab order puts it among its siblings; controls the layout gives none go last.
     int TabOrder() const noexcept { return tabOrder_; }
+    // Where the layout puts it, in the layout's own units.
+    const TBounds& LayoutBounds() const noexcept { return bounds_; }
+    // What a screen reader calls it where it has no text of its own; empty when the layout gives none.
+    const std::wstring& AccessibleName() const noexcept { return accessibleName_; }
 
     bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
-    void CreateHandle(HWND parent, HFONT font, int id);
+    void CreateHandle(HWND parent, const TBounds& place, HFONT font, int id);
+    // Moves it to `place` and gives it `font`, keeping its text and state.
+    void Place(const TBounds& place, HFONT font);
 
     // A notification (WM_COMMAND code) the parent received from this control.
     virtual void Notify(WORD /*code*/) {}
@@ -52,6 +63,8 @@ protected:
     virtual DWORD ExStyle() const { return 0; }
     // Called once the window exists and has its font.
     virtual void HandleCreated() {}
+    // Called when it has been given another font.
+    virtual void FontChanged() {}
 
     std::wstring WindowText() const;
     void ChangeWindowText(std::wstring_view text);
@@ -61,9 +74,10 @@ protected:
 
 private:
     HWND handle_ = nullptr;
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TBounds bounds_;
     int tabOrder_ = INT_MAX;
     std::wstring text_;
+    std::wstring accessibleName_;
 };
 
 class TButton : public TControl {
@@ -90,12 +104,16 @@ protected:
     void HandleCreated() override;
 };
 
-// A text that sizes itself to its caption and never wraps.
+// A text that sizes itself to its caption in its font and never wraps.
 class TLabel : public TControl {
 protected:
     const wchar_t* WindowClass() const override { return L"STATIC"; }
     DWORD Style() const override;
-    void HandleCreated() override;
+    void HandleCreated() override { FitToText(); }
+    void FontChanged() override { FitToText(); }
+
+private:
+    void FitToText();
 };
 
 class TEdit : public TControl {

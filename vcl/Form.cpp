@@ -48,8 +48,10 @@ TForm::TForm(const TFormClass& formClass) : class_(formClass) {}
 TForm::~TForm()
 {
     // The derived form is gone already: its window must not reach it while it is destroyed.
-    if (window_)
+    if (window_) {
+        UnnameControls();
         SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+    }
 }
 
 void TForm::Build(std::wstring_view layout)
@@ -67,9 +69,12 @@ void TForm::Build(std::wstring_view layout)
         BindFields(root);
         for (const auto& component : components_)
             component->Loaded();
+        NameControls();
     } catch (...) {
-        if (window_)
+        if (window_) {
+            UnnameControls();
             SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+        }
         window_.reset();
         components_.clear();
         controlsById_.clear();
@@ -109,8 +114,7 @@ void TForm::ApplyFormProperty(const LayoutProperty& property)
 void TForm::CreateWindowHandle(const LayoutObject& root)
 {
     RegisterWindowClass(kFormClassName, &TForm::WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    RECT frame{0, 0, clientWidth_, clientHeight_};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
+    RECT frame = FrameForClient(DpiCalls, {clientWidth_, clientHeight_}, kFormStyle, 0, kLayoutDpi);
     // Owned by the application's window, so the taskbar shows the application's button, not the form's.
     CreateWindowExW(0, kFormClassName, caption_.c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                     frame.right - frame.left, frame.bottom - frame.top, Application->Handle(), nullptr,
@@ -118,16 +122,51 @@ void TForm::CreateWindowHandle(const LayoutObject& root)
     if (!window_)
         throw LayoutError(root.line, L"cannot create the window of " + root.name);
 
-    font_.reset(CreateFontW(fontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName_.c_str()));
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // Which monitor, and so which DPI, the window has is known only once the system has placed it.
+    dpi_ = WindowDpi(DpiCalls, Handle());
+    if (dpi_ != kLayoutDpi) {
+        frame = FrameForClient(DpiCalls, {ScaleToDpi(clientWidth_, dpi_), ScaleToDpi(clientHeight_, dpi_)}, kFormStyle,
+                               0, dpi_);
+        SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    MakeFont();
     if (HICON icon = icon_ ? icon_.get() : Application->Icon()) {
         SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 }
 
-// Children are created in tab order: the dialog manager walks siblings in creation order.
+TBounds TForm::Scaled(const TBounds& bounds) const
+{
+    return {ScaleToDpi(bounds.Left, dpi_), ScaleToDpi(bounds.Top, dpi_), ScaleToDpi(bounds.Width, dpi_),
+            ScaleToDpi(bounds.Height, dpi_)};
+}
+
+void TForm::MakeFont()
+{
+    font_.reset(CreateFontW(ScaleToDpi(fontHeight_, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                            fontName_.c_str()));
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+// Everything is laid out again from the stored layout, never from the places of the last DPI, so that going
+// back and forth between scales does not pile up rounding. The controls stay, with their text and caret.
+void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
+{
+    dpi_ = dpi;
+    UniqueFont previous = std::move(font_);
+    MakeFont();
+    for (TControl* control : controlsById_)
+        control->Place(Scaled(control->LayoutBounds()), font_.get());
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The dialog manager walks siblings in creation order, so controls with a tab stop are created in tab order.
+// A screen reader names a control without text after the label just before it, so each control without a
+// tab stop (a label) is created right before the control that follows it in the layout.
 void TForm::BuildChildren(const LayoutObject& parent, HWND parentWindow)
 {
     struct Child {
@@ -144,15 +183,28 @@ void TForm::BuildChildren(const LayoutObject& parent, HWND parentWindow)
                 throw UnknownProperty(object.className, property);
         children.push_back({&object, &component});
     }
-    std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
-        auto order = [](const Child& child) {
-            const auto* control = dynamic_cast<const TControl*>(child.component);
-            return control ? control->TabOrder() : INT_MAX;
-        };
-        return order(a) < order(b);
-    });
+    auto tabOrder = [](const Child& child) {
+        const auto* control = dynamic_cast<const TControl*>(child.component);
+        return control ? control->TabOrder() : INT_MAX;
+    };
+    std::vector<Child> created;
+    for (const Child& child : children)
+        if (tabOrder(child) != INT_MAX)
+            created.push_back(child);
+    std::stable_sort(created.begin(), created.end(),
+                     [&](const Child& a, const Child& b) { return tabOrder(a) < tabOrder(b); });
+    // From the last, so that the one that follows in the layout is always placed already.
+    for (std::size_t i = children.size(); i-- > 0;) {
+        if (tabOrder(children[i]) != INT_MAX)
+            continue;
+        auto next = created.end();
+        if (i + 1 < children.size())
+            next = std::find_if(created.begin(), created.end(),
+                                [&](const Child& c) { return c.component == children[i + 1].component; });
+        created.insert(next, children[i]);
+    }
 
-    for (const Child& child : children) {
+    for (const Child& child : created) {
         auto* control = dynamic_cast<TControl*>(child.component);
         const bool canHoldControls = dynamic_cast<TGroupBox*>(child.component) != nullptr;
         if (!child.object->children.empty() && !canHoldControls)
@@ -160,10 +212,29 @@ void TForm::BuildChildren(const LayoutObject& parent, HWND parentWindow)
                               child.object->className + L" cannot hold other components");
         if (!control)
             continue;
-        control->CreateHandle(parentWindow, font_.get(), kFirstControlId + static_cast<int>(controlsById_.size()));
+        control->CreateHandle(parentWindow, Scaled(control->LayoutBounds()), font_.get(),
+                              kFirstControlId + static_cast<int>(controlsById_.size()));
         controlsById_.push_back(control);
         BuildChildren(*child.object, control->Handle());
     }
+}
+
+void TForm::NameControls()
+{
+    for (TControl* control : controlsById_) {
+        if (control->AccessibleName().empty())
+            continue;
+        // Where the system cannot name it, the control is still there to use.
+        if (Annotation.setName(control->Handle(), control->AccessibleName().c_str()))
+            named_.push_back(control->Handle());
+    }
+}
+
+void TForm::UnnameControls()
+{
+    for (HWND control : named_)
+        Annotation.clearName(control);
+    named_.clear();
 }
 
 namespace {
@@ -321,7 +392,11 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
             Application->FormVisibilityChanged();
         break;
+    case WM_DPICHANGED:
+        ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_DESTROY:
+        UnnameControls();
         if (Application->MainForm() == this)
             PostQuitMessage(0);
         break;

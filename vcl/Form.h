@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/AccessibleName.h"
 #include "vcl/Controls.h"
+#include "vcl/Dpi.h"
 #include "vcl/Handles.h"
 
 namespace vcl {
@@ -101,7 +103,8 @@ MessageBinding Message(UINT message)
 }
 
 // A top-level window built from its stored layout: the layout names the components, sets their properties
-// and binds their events to the form's methods by name.
+// and binds their events to the form's methods by name. The layout is in 96-dpi units; the form lays itself
+// out at the DPI of its window, when it is built and whenever that DPI changes.
 class TForm : public TComponent {
 public:
     explicit TForm(const TFormClass& formClass);
@@ -122,6 +125,11 @@ public:
     // Shows the form and brings it in front.
     void Show();
 
+    // How controls are named for screen readers; set before Build.
+    AccessibleNaming Annotation = SystemAccessibleNaming();
+    // The system's DPI functions; set before Build.
+    DpiFunctions DpiCalls = SystemDpiFunctions();
+
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -129,6 +137,11 @@ private:
     void ApplyFormProperty(const LayoutProperty& property);
     void CreateWindowHandle(const LayoutObject& root);
     void BuildChildren(const LayoutObject& parent, HWND parentWindow);
+    void NameControls();
+    void UnnameControls();
+    TBounds Scaled(const TBounds& bounds) const;
+    void MakeFont();
+    void ChangeDpi(UINT dpi, const RECT& suggested);
     void BindFields(const LayoutObject& root);
     TNotifyEvent BindEvent(const LayoutProperty& property);
     TControl* FocusedControl() const;
@@ -143,8 +156,10 @@ private:
     int clientWidth_ = 0, clientHeight_ = 0;
     std::wstring fontName_ = L"Tahoma";
     int fontHeight_ = -11;
+    UINT dpi_ = kLayoutDpi;
     std::vector<std::unique_ptr<TLayoutComponent>> components_;
     std::vector<TControl*> controlsById_;  // a control's id is its index plus kFirstControlId
+    std::vector<HWND> named_;
     HWND focus_ = nullptr;
 };
 

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "tests/win/MainWindowFixture.h"
+#include "vcl/Application.h"
+
+namespace {
+
+using MainWindow = MainWindowTest;
+
+std::vector<HWND> ChildrenInZOrder(HWND parent)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+// A screen reader names an edit after the label just before it in z-order; the labels once came last, and
+// the interval box had no name. Controls with a tab stop keep their tab order.
+TEST_F(MainWindow, EachLabelStandsJustBeforeTheControlItNames)
+{
+    const struct {
+        const char* parent;
+        HWND window;
+        std::vector<HWND> children;
+    } kParents[] = {
+        {"Form1", Form1->Handle(), {Form1->Button1->Handle(), Form1->GroupBox1->Handle(), Form1->Memo1->Handle()}},
+        {"GroupBox1",
+         Form1->GroupBox1->Handle(),
+         {Form1->Label2->Handle(), Form1->Edit1->Handle(), Form1->Label1->Handle()}},
+    };
+    for (const auto& c : kParents) {
+        SCOPED_TRACE(c.parent);
+        EXPECT_EQ(ChildrenInZOrder(c.window), c.children);
+    }
+}
+
+// What the form asked the system to name, and whether the system takes names at all.
+struct RecordedNaming {
+    std::vector<std::pair<HWND, std::wstring>> named;
+    std::vector<HWND> cleared;
+    bool refuse = false;
+};
+RecordedNaming* naming = nullptr;
+
+bool RecordName(HWND control, const wchar_t* name)
+{
+    naming->named.emplace_back(control, name);
+    return !naming->refuse;
+}
+void RecordClear(HWND control)
+{
+    naming->cleared.push_back(control);
+}
+
+class Annotation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        naming = &recorded_;
+        application_.Initialize();
+    }
+    void TearDown() override { naming = nullptr; }
+
+    // The real main window from its own layout, its naming going to the record.
+    std::unique_ptr<TForm1> BuildForm()
+    {
+        auto form = std::make_unique<TForm1>();
+        form->Annotation = {&RecordName, &RecordClear};
+        form->Build(vcl::LoadLayoutResource(L"TForm1"));
+        return form;
+    }
+
+    RecordedNaming recorded_;
+    vcl::TApplication application_;
+};
+
+TEST_F(Annotation, TheLogIsNamedLogAndTheNameIsTakenBackWhenTheWindowGoes)
+{
+    static const struct {
+        const char* how;
+        bool closed;  // by the system, rather than by the form's owner
+    } kEnds[] = {{"the form is destroyed", false}, {"the window is closed", true}};
+    for (const auto& end : kEnds) {
+        SCOPED_TRACE(end.how);
+        recorded_ = {};
+        auto form = BuildForm();
+        const HWND memo = form->Memo1->Handle();
+        ASSERT_EQ(recorded_.named.size(), 1u) << "only the log lacks a name of its own";
+        EXPECT_EQ(recorded_.named[0].first, memo);
+        EXPECT_EQ(recorded_.named[0].second, L"Log");
+        EXPECT_TRUE(recorded_.cleared.empty());
+
+        if (end.closed)
+            SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+        else
+            form.reset();
+        EXPECT_EQ(recorded_.cleared, std::vector<HWND>{memo});
+    }
+}
+
+TEST_F(Annotation, WhereTheSystemCannotNameTheLogTheWindowIsBuiltAllTheSame)
+{
+    recorded_.refuse = true;
+    std::unique_ptr<TForm1> form;
+    ASSERT_NO_THROW(form = BuildForm());
+    EXPECT_EQ(recorded_.named.size(), 1u);
+    EXPECT_NE(form->Memo1->Handle(), nullptr);
+    form.reset();
+    EXPECT_TRUE(recorded_.cleared.empty()) << "nothing was named, so nothing is taken back";
+}
+
+// The system's own annotation, wherever it stands: building and closing with it must neither fail nor stall.
+TEST_F(Annotation, TheSystemsNamingRunsThroughBuildAndClose)
+{
+    auto form = std::make_unique<TForm1>();
+    ASSERT_NO_THROW(form->Build(vcl::LoadLayoutResource(L"TForm1")));
+    SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(form->Handle(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "vcl/Dpi.h"
+
+namespace vcl {
+
+DpiFunctions ResolveDpiFunctions(HMODULE user32)
+{
+    DpiFunctions functions;
+    if (!user32)
+        return functions;
+    // The casts go through void (*)() because the compiler rightly warns about casting between unrelated
+    // function types; these are the documented signatures.
+    functions.getDpiForWindow = reinterpret_cast<decltype(functions.getDpiForWindow)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetDpiForWindow")));
+    functions.adjustWindowRectExForDpi = reinterpret_cast<decltype(functions.adjustWindowRectExForDpi)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+    return functions;
+}
+
+const DpiFunctions& SystemDpiFunctions()
+{
+    static const DpiFunctions functions = ResolveDpiFunctions(GetModuleHandleW(L"user32.dll"));
+    return functions;
+}
+
+UINT WindowDpi(const DpiFunctions& functions, HWND window)
+{
+    if (functions.getDpiForWindow)
+        if (const UINT dpi = functions.getDpiForWindow(window))
+            return dpi;
+    // Before per-monitor DPI, every window had the system's DPI.
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kLayoutDpi;
+}
+
+RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi)
+{
+    RECT frame{0, 0, client.cx, client.cy};
+    if (!functions.adjustWindowRectExForDpi || !functions.adjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi))
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return frame;
+}
+
+}  // namespace vcl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+namespace vcl {
+
+// The stored layout's unit: a pixel at 96 dots per inch.
+constexpr UINT kLayoutDpi = 96;
+
+// The per-monitor DPI functions of newer systems, where the system has them; null where it has not.
+struct DpiFunctions {
+    UINT(WINAPI* getDpiForWindow)(HWND window) = nullptr;
+    BOOL(WINAPI* adjustWindowRectExForDpi)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi) = nullptr;
+};
+
+// Looks them up in `user32`; a module that lacks them stands for an older system.
+DpiFunctions ResolveDpiFunctions(HMODULE user32);
+// Those of the running system, looked up once.
+const DpiFunctions& SystemDpiFunctions();
+
+// The DPI of the monitor the window is on; the system's DPI where that cannot be asked.
+UINT WindowDpi(const DpiFunctions& functions, HWND window);
+// The window rectangle around a client area at that DPI.
+RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi);
+
+// A length of the stored layout at `dpi`, rounded to the nearest pixel.
+inline int ScaleToDpi(int length, UINT dpi)
+{
+    return MulDiv(length, static_cast<int>(dpi), static_cast<int>(kLayoutDpi));
+}
+
+}  // namespace vcl
