@@ -47,6 +47,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    com_.emplace();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     title_ = ProgramFileTitle();
@@ -132,17 +133,27 @@ void TApplication::FormVisibilityChanged()
     ShowWindow(Handle(), anyVisible ? SW_SHOWNA : SW_HIDE);
 }
 
+// The forms are hidden and shown as they are, not through ShowOwnedPopups: a form shown again that way is
+// shown in its normal size, and a maximised one would come back no longer maximised.
 void TApplication::Minimize()
 {
     ShowWindow(Handle(), SW_MINIMIZE);
-    ShowOwnedPopups(Handle(), FALSE);
+    for (const auto& form : forms_) {
+        if (form->Handle() && form->Visible()) {
+            form->SetVisible(false);
+            hiddenByMinimize_.push_back(form.get());
+        }
+    }
 }
 
 void TApplication::Restore()
 {
     ShowWindow(Handle(), SW_RESTORE);
-    ShowOwnedPopups(Handle(), TRUE);
-    if (TForm* main = MainForm())
+    for (TForm* form : hiddenByMinimize_)
+        if (form->Handle())
+            form->SetVisible(true);
+    hiddenByMinimize_.clear();
+    if (TForm* main = MainForm(); main && main->Handle())
         main->Show();
 }
 

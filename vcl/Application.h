@@ -4,9 +4,11 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "vcl/AccessibleName.h"
 #include "vcl/Form.h"
 #include "vcl/Handles.h"
 
@@ -60,10 +62,13 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Dispatch(MSG& message);
 
+    // First, so it ends last: the forms use COM until they are gone.
+    std::optional<ComApartment> com_;
     UniqueWindow window_;
     UniqueIcon icon_;
     std::wstring title_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<TForm*> hiddenByMinimize_;
 };
 
 // The one application object, while it lives.
