@@ -70,9 +70,14 @@ process_running() {
   [[ ${stat##*) } != Z* ]]
 }
 
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds; fails saying WHAT after SECONDS.
+# How many times longer than the 64-bit program the program under test may take to answer: a 32-bit one runs
+# under emulation here.
+e2e_patience=1
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds; fails saying WHAT after SECONDS (times
+# e2e_patience).
 wait_until() {
-  local seconds=$1 what=$2
+  local seconds=$(($1 * e2e_patience)) what=$2
   shift 2
   local deadline=$(($(now_us) + seconds * 1000000))
   until "$@"; do
@@ -115,6 +120,8 @@ button_caption() { texts_of Button; }
 interval_text() { texts_of Edit; }
 log_lines() { texts_of 'Edit(multi-line)'; }
 log_line_count() { log_lines | wc -l; }
+log_line_count_is() { read_window && (($(log_line_count) == $1)); }
+log_line_count_above() { read_window && (($(log_line_count) > $1)); }
 
 caption_is() {
   read_window && [[ $(button_caption) == "$1" ]]
@@ -157,6 +164,7 @@ start_vantrel() {
   start_background "$work_dir/vantrel.log" "$WINELOADER" "$vantrel_exe"
   vantrel_pid=$started_pid
   wait_until 30 "Vantrel's window appearing" find_main_window
+  window_at_start=$window_texts
   step "Vantrel runs (process $vantrel_pid, X window $main_window)"
 }
 
@@ -209,4 +217,139 @@ start_notepad() {
   notepad_pid=$started_pid
   wait_until 30 "Notepad's window appearing" notepad_window_shown
   xdotool windowmove "$notepad_window" 400 300
+}
+
+# --- the steps the tests share -------------------------------------------------------------------------------
+
+# The window as it reads right after the start, its controls sorted.
+readonly window_read_at_start='Button	Start
+Button(group box)	Settings
+Edit	1000
+Edit(multi-line)	Memo1
+Static	Check Every
+Static	MS'
+
+check_window_as_at_start() {
+  [[ $(sort <<<"$window_at_start") == "$window_read_at_start" ]] || fail "the window does not read as at start"
+  step "the window reads Settings, Check Every [1000] MS, Start and the log Memo1"
+}
+
+# The message box is a window of its own, titled like the program, that was not there before.
+message_box_shown() {
+  message_box=$(vantrel_x_windows | awk -v main="$main_window" -v known="$windows_before_box" \
+    '$1 > 1 && $2 != main && index(" " known " ", " " $2 " ") == 0 { print $2; exit }')
+  [ -n "$message_box" ] && read_dialog
+}
+
+# Gone for the program: Wine takes its X window away up to two seconds later when no window manager runs.
+message_box_gone() {
+  ! read_dialog
+}
+
+# refuse_interval TEXT: TEXT typed as the interval and Start clicked bring a message box saying "Please input
+# a number!"; Enter closes it, and nothing else changed: the button, the log, the field still reading TEXT.
+refuse_interval() {
+  local text=$1 caption log
+  read_window
+  caption=$(button_caption) log=$(log_lines)
+  windows_before_box=$(vantrel_x_windows | awk '{ printf "%s ", $2 }')
+  type_interval "$text"
+  click_start_button
+  wait_until 10 "a message box appearing after Start with '$text' as the interval" message_box_shown
+  grep -qxF "Static	Please input a number!" <<<"$dialog_texts" ||
+    fail "the message box does not say 'Please input a number!'; it reads: $dialog_texts"
+  step "'$text' typed, Start clicked: a message box says 'Please input a number!'"
+
+  xdotool key --clearmodifiers Return
+  wait_until 10 "the message box closing on Enter" message_box_gone
+  read_window
+  [[ $(button_caption) == "$caption" ]] || fail "the button no longer reads $caption"
+  [[ $(interval_text) == "$text" ]] || fail "the interval field no longer reads '$text'"
+  [[ $(log_lines) == "$log" ]] || fail "the log changed"
+  step "Enter closed it: the button still reads $caption, the field '$text', the log as it was"
+}
+
+# start_watch MS: types the interval, clicks Start, and waits for the button to read Pause.
+start_watch() {
+  type_interval "$1"
+  click_start_button
+  wait_until 5 "the button turning to Pause after a click on Start" caption_is Pause
+  step "interval $1 typed in, Start clicked: the button reads Pause"
+}
+
+readonly find_line='^Find! [0-9]{2}:[0-9]{2}:[0-9]{2}$'
+
+found_lines() { log_lines | tail -n +2; }
+
+# Two lines stamped with the same second: only an interval under a second gives them.
+two_lines_in_one_second() {
+  read_window || return 1
+  (($(found_lines | wc -l) >= 2)) && [ -n "$(found_lines | sort | uniq -d)" ]
+}
+
+seconds_of_day() {
+  local h m s
+  IFS=: read -r h m s <<<"$1"
+  echo $((10#$h * 3600 + 10#$m * 60 + 10#$s))
+}
+
+# Every line after "Memo1" is "Find! hh:mm:ss", stamped with this machine's local time, in order.
+check_log() {
+  [[ $(log_lines | head -n 1) == Memo1 ]] || fail "the log's first line is no longer 'Memo1'"
+  local line now previous='' stamp
+  now=$(seconds_of_day "$(date +%H:%M:%S)")
+  while IFS= read -r line; do
+    [[ $line =~ $find_line ]] || fail "log line '$line' is not 'Find! hh:mm:ss'"
+    stamp=$(seconds_of_day "${line#Find! }")
+    (((now - stamp + 86400) % 86400 < 60)) || fail "log line '$line' is not the local time (now $(date +%T))"
+    [ -z "$previous" ] || (((stamp - previous + 86400) % 86400 < 60)) || fail "log line '$line' is out of order"
+    previous=$stamp
+  done < <(found_lines)
+}
+
+# With no window manager, Wine shows the notification area as a window of its own.
+tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n 1; }
+tray_shown() { [ -n "$(tray_window)" ]; }
+tray_gone() { ! tray_shown; }
+main_window_hidden() { [ -z "$(vantrel_x_windows | awk '$1 > 1')" ]; }
+main_window_back() { [ -n "$(vantrel_x_windows | awk '$1 > 1')" ] && find_main_window; }
+
+geometry_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *\(Position\|Geometry\): //p' | tr '\n' ' '; }
+
+# click_icon BUTTON: a click on the first icon, which sits in the first cell of the tray's client area, below
+# the caption Wine draws; the cell is as high as the client area.
+click_icon() {
+  local tray WIDTH HEIGHT X Y
+  tray=$(tray_window)
+  eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(WIDTH|HEIGHT|X|Y)=')"
+  local cell=$((HEIGHT * 2 / 5))
+  xdotool mousemove $((X + cell / 2 + 2)) $((Y + HEIGHT - cell / 2 - 1)) click "$1"
+}
+
+# hide_to_tray: minimises the window from its system menu (Alt+Space, then n); it disappears and the icon
+# shows in the notification area. Notes where the window was and how many lines it held.
+hide_to_tray() {
+  read_window
+  place_before=$(geometry_of "$main_window") lines_when_hidden=$(log_line_count)
+  click "${log_xy[@]}"
+  xdotool key --clearmodifiers alt+space
+  sleep 0.5 # the system menu opens on the key's release; n picks Minimize from it
+  xdotool key --clearmodifiers n
+  wait_until 10 "the window disappearing on Minimize" main_window_hidden
+  wait_until 10 "the icon showing in the notification area" tray_shown
+  step "minimised from the system menu: the window is gone and the notification area shows the icon"
+}
+
+# restore_from_tray: a left click on the icon brings the window back where it was, with lines logged while it
+# was hidden, and the icon goes.
+restore_from_tray() {
+  click_icon 1
+  wait_until 10 "the window coming back on a left click on the icon" main_window_back
+  wait_until 10 "the icon leaving the notification area" tray_gone
+  [[ $(geometry_of "$main_window") == "$place_before" ]] ||
+    fail "the window came back at $(geometry_of "$main_window"), not at $place_before"
+  read_window
+  (($(log_line_count) > lines_when_hidden)) || fail "no line was logged while the window was hidden"
+  check_log
+  step "a left click brought the window back in place with $(($(log_line_count) - lines_when_hidden)) new lines; the icon is gone"
 }
