@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Checks a built Vantrel.exe as it will be shipped: hardening flags, a link that any build reproduces,
+and the version resource.
+
+    check_exe.py EXE --version 1.0.0 --license LICENSE [--no-path DIR]...
+
+Prints one line per check and exits non-zero if any fails, including when the thing to check is missing.
+"""
+
+import argparse
+import sys
+
+import pe_file
+from pe_file import PeError, PeFile
+
+VOS_NT_WINDOWS32 = 0x40004
+VFT_APP = 0x1
+STRING_TABLE = "040904B0"  # US English, Unicode
+TRANSLATION = (0x0409, 1200)
+
+
+def copyright_line(license_text):
+    for line in license_text.splitlines():
+        if line.startswith("Copyright "):
+            return line
+    raise ValueError("the licence has no copyright line")
+
+
+def expected_strings(version, copyright):
+    return {
+        "FileDescription": "Vantrel",
+        "FileVersion": version,
+        "InternalName": "Vantrel",
+        "LegalCopyright": copyright,
+        "OriginalFilename": "Vantrel.exe",
+        "ProductName": "Vantrel",
+        "ProductVersion": version,
+    }
+
+
+def version_numbers(version):
+    parts = [int(p) for p in version.split(".")]
+    if not 1 <= len(parts) <= 4:
+        raise ValueError(f"version {version!r} does not have one to four numbers")
+    parts += [0] * (4 - len(parts))
+    return (parts[0] << 16 | parts[1], parts[2] << 16 | parts[3])
+
+
+def header_problems(pe):
+    wanted = [("DYNAMIC_BASE", pe_file.IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE),
+              ("NX_COMPAT", pe_file.IMAGE_DLLCHARACTERISTICS_NX_COMPAT)]
+    if pe.is_64_bit:
+        wanted.append(("HIGH_ENTROPY_VA", pe_file.IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA))
+    problems = [f"{name} is not set" for name, flag in wanted if not pe.dll_characteristics & flag]
+    # Without its relocations the loader cannot move the image, whatever DYNAMIC_BASE says.
+    if pe.characteristics & pe_file.IMAGE_FILE_RELOCS_STRIPPED:
+        problems.append("relocations are stripped")
+    if not pe.directory(pe_file.BASE_RELOCATION_DIRECTORY)[1]:
+        problems.append("there is no base relocation table")
+    if pe.timestamp:
+        problems.append(f"the link timestamp is {pe.timestamp:#x}, not 0")
+    computed = pe.computed_checksum()
+    if pe.checksum != computed:
+        problems.append(f"the checksum is {pe.checksum:#x}, the file sums to {computed:#x}")
+    return problems
+
+
+def version_problems(pe, version, copyright):
+    block = pe.resource(pe_file.RT_VERSION)
+    if block is None:
+        return ["there is no version resource"]
+    fixed, tables, translations = pe_file.parse_version_info(block)
+    ms, ls = version_numbers(version)
+    problems = []
+    for field, want in (("file_version_ms", ms), ("file_version_ls", ls), ("product_version_ms", ms),
+                        ("product_version_ls", ls), ("flags", 0), ("os", VOS_NT_WINDOWS32), ("type", VFT_APP)):
+        if fixed[field] != want:
+            problems.append(f"fixed {field} is {fixed[field]:#x}, not {want:#x}")
+    if list(tables) != [STRING_TABLE]:
+        problems.append(f"string tables are {list(tables)}, not [{STRING_TABLE!r}]")
+    strings = tables.get(STRING_TABLE, {})
+    for name, want in expected_strings(version, copyright).items():
+        if strings.get(name) != want:
+            problems.append(f"{name} is {strings.get(name)!r}, not {want!r}")
+    for name in sorted(set(strings) - set(expected_strings(version, copyright))):
+        problems.append(f"unexpected string {name}")
+    if translations != [TRANSLATION]:
+        problems.append(f"translations are {translations}, not [{TRANSLATION}]")
+    return problems
+
+
+def path_problems(data, paths):
+    problems = []
+    for path in paths:
+        for encoding in ("utf-8", "utf-16-le"):
+            if path.encode(encoding) in data:
+                problems.append(f"the build path {path} is in the file ({encoding})")
+    return problems
+
+
+def problems(data, version, copyright, paths=()):
+    try:
+        pe = PeFile(data)
+        return header_problems(pe) + version_problems(pe, version, copyright) + path_problems(data, paths)
+    except PeError as error:
+        return [f"not a readable PE file: {error}"]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("exe")
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--license", required=True)
+    parser.add_argument("--no-path", action="append", default=[])
+    args = parser.parse_args()
+    with open(args.exe, "rb") as f:
+        data = f.read()
+    with open(args.license, encoding="utf-8") as f:
+        copyright = copyright_line(f.read())
+    found = problems(data, args.version, copyright, args.no_path)
+    for problem in found:
+        print(f"FAIL {problem}")
+    if not found:
+        print(f"ok   {args.exe}: ASLR, DEP, no timestamp, checksum, version {args.version}, no build path")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
