@@ -1,0 +1,145 @@
+// The program Vantrel is measured against: the same window and watch written the plain way, in one file,
+// with no class layer, the way one would write it by hand for this job alone.
+
+#include "tests/bench/BareWatch.h"
+
+#include <tlhelp32.h>
+
+#include <cwchar>
+
+namespace {
+
+enum : int { kButtonId = 1, kEditId = 2 };
+constexpr UINT_PTR kTimerId = 1;
+constexpr wchar_t kClassName[] = L"BareWatch";
+
+HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, int id,
+           HFONT font, DWORD exStyle = 0)
+{
+    const HWND child
+        = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return child;
+}
+
+void CreateControls(HWND window)
+{
+    const HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    Child(window, L"BUTTON", L"Start", BS_PUSHBUTTON | WS_TABSTOP, 234, 8, 97, 73, kButtonId, font);
+    Child(window, L"BUTTON", L"Settings", BS_GROUPBOX, 8, 8, 220, 73, 0, font);
+    Child(window, L"STATIC", L"Check Every", 0, 27, 37, 61, 13, 0, font);
+    Child(window, L"EDIT", L"1000", ES_AUTOHSCROLL | WS_TABSTOP, 93, 34, 65, 21, kEditId, font, WS_EX_CLIENTEDGE);
+    Child(window, L"STATIC", L"MS", 0, 164, 37, 14, 13, 0, font);
+    const HWND memo = Child(window, L"EDIT", L"Memo1", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP, 8,
+                            87, 323, 111, kBareMemoId, font, WS_EX_CLIENTEDGE);
+    SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
+}
+
+void ToggleWatch(HWND window)
+{
+    const HWND button = GetDlgItem(window, kButtonId);
+    wchar_t caption[8];
+    GetWindowTextW(button, caption, 8);
+    if (std::wcscmp(caption, L"Start") != 0) {
+        KillTimer(window, kTimerId);
+        SetWindowTextW(button, L"Start");
+        return;
+    }
+    wchar_t text[32];
+    GetWindowTextW(GetDlgItem(window, kEditId), text, 32);
+    wchar_t* end = nullptr;
+    const long interval = std::wcstol(text, &end, 10);
+    if (end == text || *end != L'\0') {
+        MessageBoxW(window, L"Please input a number!", L"Vantrel", MB_OK);
+        return;
+    }
+    SetTimer(window, kTimerId, static_cast<UINT>(interval), nullptr);
+    SetWindowTextW(button, L"Pause");
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        CreateControls(window);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED)
+            ToggleWatch(window);
+        return 0;
+    case WM_TIMER:
+        BareTick(GetDlgItem(window, kBareMemoId));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool BareNotepadRuns()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = _wcsicmp(entry.szExeFile, L"notepad.exe") == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+void BareAppend(HWND memo, const wchar_t* line)
+{
+    const int end = GetWindowTextLengthW(memo);
+    SendMessageW(memo, EM_SETSEL, end, end);
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line));
+}
+
+void BareTick(HWND memo)
+{
+    if (!BareNotepadRuns())
+        return;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t line[32];
+    std::swprintf(line, 32, L"\r\nFind! %02u:%02u:%02u", now.wHour, now.wMinute, now.wSecond);
+    BareAppend(memo, line);
+}
+
+HWND CreateBareWindow()
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassW(&windowClass);
+    RECT frame{0, 0, 339, 206};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    return CreateWindowExW(0, kClassName, L"Vantrel", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
+{
+    const HWND window = CreateBareWindow();
+    ShowWindow(window, show);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,210 @@
+// Times Vantrel's watch inside one process, beside the bare program's, and prints the figures for
+// scripts/bench: the probe against the bare walk and a native process-list walk as the list grows, one log
+// line appended at 1,000, 10,000 and 100,000 lines, the whole tick, and what 10,000 probes leave behind.
+// Run: scripts/wine-run build/win64/tests/bench/watch_benchmark.exe
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "probe/ProcessExists.h"
+#include "tests/bench/BareWatch.h"
+#include "tests/bench/Measure.h"
+#include "tests/win/RunningCopy.h"
+#include "vcl/Application.h"
+
+namespace {
+
+constexpr int kRounds = 9;
+constexpr wchar_t kLine[] = L"Find! 12:34:56";
+
+// The cheapest way to the same answer: the kernel's process list copied once into a buffer kept between calls.
+class NativeWalk {
+public:
+    bool NotepadRuns()
+    {
+        ULONG needed = 0;
+        NTSTATUS status;
+        while ((status = NtQuerySystemInformation(SystemProcessInformation, buffer_.data(),
+                                                  static_cast<ULONG>(buffer_.size()), &needed))
+               == static_cast<NTSTATUS>(0xC0000004L))  // STATUS_INFO_LENGTH_MISMATCH
+            buffer_.resize(needed + 64 * 1024);
+        if (status < 0)
+            return false;
+        count_ = 0;
+        bool found = false;
+        for (auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer_.data());;
+             entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(reinterpret_cast<const BYTE*>(entry)
+                                                                         + entry->NextEntryOffset)) {
+            ++count_;
+            const std::wstring_view name(entry->ImageName.Buffer ? entry->ImageName.Buffer : L"",
+                                         entry->ImageName.Length / sizeof(wchar_t));
+            found = found
+                    || CompareStringOrdinal(name.data(), static_cast<int>(name.size()), L"notepad.exe", -1, TRUE)
+                           == CSTR_EQUAL;
+            if (entry->NextEntryOffset == 0)
+                return found;
+        }
+    }
+    int Count() const { return count_; }
+
+private:
+    std::vector<BYTE> buffer_ = std::vector<BYTE>(256 * 1024);
+    int count_ = 0;
+};
+
+double MicrosecondsEach(int count, const std::function<void()>& call)
+{
+    const double start = Microseconds();
+    for (int i = 0; i < count; ++i)
+        call();
+    return (Microseconds() - start) / count;
+}
+
+// As many calls as fit in a quarter of a second, at least three: a walk over a long process list under Wine
+// takes a good part of that alone.
+double MicrosecondsEachFor(const std::function<void()>& call)
+{
+    constexpr double kBudget = 250000;
+    const double start = Microseconds();
+    int count = 0;
+    double elapsed;
+    do {
+        call();
+        ++count;
+        elapsed = Microseconds() - start;
+    } while (count < 3 || elapsed < kBudget);
+    return elapsed / count;
+}
+
+using Case = std::pair<std::string, std::function<void()>>;
+
+// Runs the cases in turn, round after round, so that whatever else the machine does falls on all of them.
+void Interleaved(const std::vector<Case>& cases, const std::function<double(const std::function<void()>&)>& time)
+{
+    for (int round = 0; round < kRounds; ++round) {
+        for (const auto& [name, call] : cases)
+            PrintSample(name, time(call));
+        vcl::Application->ProcessMessages();
+    }
+}
+
+void Interleaved(const std::vector<Case>& cases, int callsPerRound)
+{
+    Interleaved(cases, [=](const std::function<void()>& call) { return MicrosecondsEach(callsPerRound, call); });
+}
+
+void BenchmarkProbes()
+{
+    NativeWalk native;
+    std::vector<std::unique_ptr<RunningCopy>> others;
+    for (const int extra : {0, 50, 100}) {
+        while (static_cast<int>(others.size()) < extra)
+            others.push_back(std::make_unique<RunningCopy>(L"other-" + std::to_wstring(others.size()) + L".exe"));
+        native.NotepadRuns();
+        const std::string suffix = std::string(".").append(std::to_string(extra));
+        PrintValue("processes" + suffix, native.Count());
+        Interleaved({{"probe.vantrel" + suffix, [] { ProcessExists(L"notepad.exe"); }},
+                     {"probe.bare" + suffix, [] { BareNotepadRuns(); }},
+                     {"probe.native" + suffix, [&] { native.NotepadRuns(); }}},
+                    MicrosecondsEachFor);
+    }
+}
+
+void ProbesLeaveNothing()
+{
+    for (int i = 0; i < 10; ++i)
+        ProcessExists(L"notepad.exe");
+    PrintValue("probes.handles.before", static_cast<double>(NextHandleValue()));
+    PrintMemory("probes.before", Memory());
+    for (int i = 0; i < 10000; ++i)
+        ProcessExists(L"notepad.exe");
+    PrintValue("probes.handles.after", static_cast<double>(NextHandleValue()));
+    PrintMemory("probes.after", Memory());
+}
+
+// A log of `lines` lines, the first the memo's own.
+std::wstring LogText(int lines)
+{
+    const std::wstring_view next = L"\r\nFind! 12:34:56";
+    std::wstring text = L"Memo1";
+    text.reserve(text.size() + next.size() * lines);
+    for (int i = 1; i < lines; ++i)
+        text.append(next);
+    return text;
+}
+
+LRESULT LineCount(HWND memo)
+{
+    return SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+}
+
+// The log must keep every line: the count is right and the last line is the one appended last.
+bool KeptEveryLine(HWND memo, int expected)
+{
+    const int length = GetWindowTextLengthW(memo);
+    std::wstring text(length + 1, L'\0');
+    text.resize(GetWindowTextW(memo, text.data(), length + 1));
+    return LineCount(memo) == expected && text == LogText(expected);
+}
+
+void BenchmarkAppends(HWND bareMemo)
+{
+    constexpr int kBatch = 40;
+    const HWND memo = Form1->Memo1->Handle();
+    for (const int lines : {1000, 10000, 100000}) {
+        const std::wstring text = LogText(lines);
+        SetWindowTextW(memo, text.c_str());
+        SetWindowTextW(bareMemo, text.c_str());
+        const std::wstring bareLine = std::wstring(L"\r\n") + kLine;
+        Interleaved({{"append.vantrel." + std::to_string(lines), [] { Form1->Memo1->AppendLine(kLine); }},
+                     {"append.bare." + std::to_string(lines), [&] { BareAppend(bareMemo, bareLine.c_str()); }}},
+                    kBatch);
+        const int expected = lines + kRounds * kBatch;
+        PrintValue("append.kept.vantrel." + std::to_string(lines), KeptEveryLine(memo, expected));
+        PrintValue("append.kept.bare." + std::to_string(lines), KeptEveryLine(bareMemo, expected));
+    }
+}
+
+void BenchmarkTicks(HWND bareMemo)
+{
+    const RunningCopy notepad(L"notepad.exe");
+    const std::wstring text = LogText(1000);
+    SetWindowTextW(Form1->Memo1->Handle(), text.c_str());
+    SetWindowTextW(bareMemo, text.c_str());
+    Interleaved({{"tick.vantrel", [] { Form1->Timer1Timer(nullptr); }}, {"tick.bare", [&] { BareTick(bareMemo); }}},
+                40);
+    PrintValue("tick.lines.vantrel", static_cast<double>(LineCount(Form1->Memo1->Handle())));
+    PrintValue("tick.lines.bare", static_cast<double>(LineCount(bareMemo)));
+}
+
+}  // namespace
+
+int main()
+try {
+    vcl::TApplication application;
+    vcl::Application->Initialize();
+    vcl::Application->CreateForm(Form1);
+    Form1->SetVisible(true);
+    const HWND bare = CreateBareWindow();
+    ShowWindow(bare, SW_SHOWNOACTIVATE);
+    vcl::Application->ProcessMessages();
+    const HWND bareMemo = GetDlgItem(bare, kBareMemoId);
+
+    BenchmarkProbes();
+    ProbesLeaveNothing();
+    BenchmarkAppends(bareMemo);
+    BenchmarkTicks(bareMemo);
+    DestroyWindow(bare);
+    return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "watch_benchmark: %s\n", error.what());
+    return 1;
+}
