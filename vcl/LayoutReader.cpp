@@ -257,6 +257,8 @@ private:
         ExpectSymbol(L':', object.name);
         object.className = ExpectName(L"a class name after ':'");
 
+        // Looked up by name rather than searched, so an object with many properties reads in n log n.
+        std::map<std::wstring, int> propertyLines;
         for (;;) {
             if (AtKeyword(L"end")) {
                 Advance();
@@ -265,7 +267,7 @@ private:
             if (AtKeyword(L"object"))
                 object.children.push_back(ReadObject(depth + 1));
             else if (AtName())
-                object.properties.push_back(ReadProperty(object));
+                object.properties.push_back(ReadProperty(propertyLines));
             else if (token_.kind == TokenKind::EndOfText)
                 throw LayoutError(token_.line, L"missing 'end' for object " + Quoted(object.name));
             else
@@ -273,7 +275,7 @@ private:
         }
     }
 
-    LayoutProperty ReadProperty(const LayoutObject& owner)
+    LayoutProperty ReadProperty(std::map<std::wstring, int>& propertyLines)
     {
         LayoutProperty property;
         property.line = token_.line;
@@ -282,10 +284,9 @@ private:
             Advance();
             property.name += L'.' + ExpectName(L"a name after '.'");
         }
-        const auto same = std::ranges::find(owner.properties, property.name, &LayoutProperty::name);
-        if (same != owner.properties.end())
+        if (const auto [same, added] = propertyLines.try_emplace(property.name, property.line); !added)
             throw LayoutError(property.line, L"property " + Quoted(property.name) + L" is already set on line "
-                                                 + std::to_wstring(same->line));
+                                                 + std::to_wstring(same->second));
         ExpectSymbol(L'=', property.name);
         property.value = ReadValue(property.name);
         return property;

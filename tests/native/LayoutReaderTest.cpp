@@ -239,4 +239,19 @@ TEST(ReadLayout, BoundsTheNesting)
     }
 }
 
+TEST(ReadLayout, FindsAPropertySetTwiceAmongMany)
+{
+    // Regression: each property was compared with every one before it, so 40,000 of them took 8 s to read.
+    std::wstring text = L"object A: B\n";
+    for (int i = 0; i < 40000; ++i)
+        text += L"  P" + std::to_wstring(i) + L" = 1\n";
+    EXPECT_EQ(vcl::ReadLayout(text + L"end\n").properties.size(), 40000u);
+    try {
+        vcl::ReadLayout(text + L"  P0 = 2\nend\n");
+        ADD_FAILURE() << "no error";
+    } catch (const vcl::LayoutError& e) {
+        EXPECT_EQ(e.Message(), L"line 40002: property 'P0' is already set on line 2");
+    }
+}
+
 }  // namespace
