@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Writes docs/PERFORMANCE.md and its plot from what scripts/bench measured.
+
+Reads the "sample NAME VALUE" and "value NAME VALUE" lines the benchmarks print, the sizes and the linker maps
+the script gathered, and draws the plot with gnuplot.
+"""
+
+import argparse
+import collections
+import os
+import platform
+import re
+import statistics
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_figures(paths):
+    samples = collections.defaultdict(list)
+    values = {}
+    for path in paths:
+        with open(path) as lines:
+            for line in lines:
+                parts = line.split()
+                if len(parts) == 3 and parts[0] == "sample":
+                    samples[parts[1]].append(float(parts[2]))
+                elif len(parts) == 3 and parts[0] == "value":
+                    values[parts[1]] = float(parts[2])
+    return samples, values
+
+
+class Spread:
+    def __init__(self, samples):
+        self.samples = samples
+        self.median = statistics.median(samples)
+        self.low = min(samples)
+        self.high = max(samples)
+
+    def text(self, unit, digits=1):
+        return f"{self.median:.{digits}f} {unit} ({self.low:.{digits}f} to {self.high:.{digits}f}, n={len(self.samples)})"
+
+
+def ratio_text(ratio, target=None):
+    text = f"{ratio:.2f}"
+    if target is not None:
+        text += f" (target {target:.2f} at most: {'met' if ratio <= target else 'missed'})"
+    return text
+
+
+# --- Sizes ------------------------------------------------------------------------------------------------
+
+LOADED = re.compile(r"^\.(text|data|rdata|pdata|xdata|idata|CRT|tls|rsrc|reloc|eh_frame)\b")
+INPUT = re.compile(r"^ (\S+)?\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S.*)$")
+
+
+def bucket(source, section):
+    name = os.path.basename(source)
+    if section == ".reloc":
+        return "base relocations (for ASLR)"
+    if section == ".rsrc":
+        if "Unit1.rc" in source:
+            return "resources: the window's layout"
+        if "Version" in source:
+            return "resources: version"
+        return "resources: icon and manifest"
+    if "libstdc++" in name:
+        return "runtime: libstdc++"
+    if name.startswith(("libgcc", "crtbegin", "crtend")):
+        return "runtime: libgcc"
+    if "pthread" in name:
+        return "runtime: winpthread"
+    if name.startswith(("crt2", "libmingw32", "libmingwex", "libmoldname", "libmsvcrt")):
+        return "runtime: C runtime (mingw-w64)"
+    if source.startswith("vcl/"):
+        return "class layer (vcl/)"
+    if source.startswith(("app/", "probe/", "tray/", "tests/bench/")):
+        return "the program's own code"
+    if name.startswith("lib") and ".a(" in name:
+        return "imports of system DLLs"
+    return "made by the linker (constructor lists)"
+
+
+def map_breakdown(path):
+    """Bytes of each kind in the sections that are loaded, from a GNU ld map."""
+    sizes = collections.Counter()
+    section = None
+    pending = None
+    started = False
+    with open(path, errors="replace") as lines:
+        for line in lines:
+            line = line.rstrip("\n")
+            if line.startswith("Linker script and memory map"):
+                started = True
+                continue
+            if not started:
+                continue
+            if line and not line.startswith(" "):
+                section = line.split()[0] if LOADED.match(line) and not line.startswith(".bss") else None
+                continue
+            if section is None:
+                continue
+            if line.startswith(" *fill*"):
+                continue
+            match = INPUT.match(line)
+            if match:
+                name = match.group(1) or pending
+                pending = None
+                if name is None or name.startswith(".bss") or name == "COMMON":
+                    continue
+                size = int(match.group(2), 16)
+                if size:
+                    sizes[bucket(match.group(3).strip(), section)] += size
+            elif re.match(r"^ \S+$", line):
+                pending = line.strip()
+    return sizes
+
+
+def size_section(values, work):
+    out = []
+    rows = []
+    for arch in ("win64", "win32"):
+        for kind in ("stripped", "unstripped"):
+            v = values[f"size.{arch}.vantrel.{kind}"]
+            b = values[f"size.{arch}.bare.{kind}"]
+            rows.append(f"| {arch} | {kind} | {v / 1024:.0f} KB ({v:,.0f} B) | {b / 1024:.0f} KB ({b:,.0f} B) | {v / b:.1f} |")
+    out += ["| build | | Vantrel.exe | bare program | ratio |", "|---|---|---:|---:|---:|"] + rows
+    out.append("")
+    for arch in ("win64", "win32"):
+        vantrel = map_breakdown(os.path.join(work, f"{arch}.vantrel.map"))
+        bare = map_breakdown(os.path.join(work, f"{arch}.bare.map"))
+        stripped_v = values[f"size.{arch}.vantrel.stripped"]
+        stripped_b = values[f"size.{arch}.bare.stripped"]
+        out.append(f"What the bytes of the stripped {arch} exes are, from the linker map (section contents; the "
+                   "rest of the file is headers and the padding that aligns each section to 512 bytes):")
+        out.append("")
+        out.append("| part | Vantrel.exe | bare program |")
+        out.append("|---|---:|---:|")
+        for part in sorted(set(vantrel) | set(bare), key=lambda p: -vantrel.get(p, 0)):
+            out.append(f"| {part} | {vantrel.get(part, 0):,} B | {bare.get(part, 0):,} B |")
+        out.append(f"| headers and alignment | {stripped_v - sum(vantrel.values()):,.0f} B | "
+                   f"{stripped_b - sum(bare.values()):,.0f} B |")
+        out.append(f"| **file, stripped** | **{stripped_v:,.0f} B** | **{stripped_b:,.0f} B** |")
+        out.append("")
+    out.append(f"The icon file itself is {values['size.win64.icon']:,.0f} B; the resource section holds it with "
+               "the manifest and the layout. The unstripped exes differ from the stripped ones by their symbol "
+               "table and the debugging sections that come with the static runtime libraries.")
+    return out
+
+
+# --- The plot -----------------------------------------------------------------------------------------------
+
+def draw_plot(samples, values, plot):
+    with tempfile.TemporaryDirectory() as scratch:
+        def write(name, rows):
+            with open(os.path.join(scratch, name), "w") as data:
+                for row in rows:
+                    data.write(" ".join(f"{x:g}" for x in row) + "\n")
+
+        for who in ("vantrel", "bare"):
+            rows = []
+            for lines in (1000, 10000, 100000):
+                s = Spread(samples[f"append.{who}.{lines}"])
+                rows.append((lines, s.median / 1000, s.low / 1000, s.high / 1000))
+            write(f"append-{who}.dat", rows)
+        for who in ("vantrel", "bare", "native"):
+            rows = []
+            for extra in (0, 50, 100):
+                s = Spread(samples[f"probe.{who}.{extra}"])
+                rows.append((values[f"processes.{extra}"], s.median / 1000, s.low / 1000, s.high / 1000))
+            write(f"probe-{who}.dat", rows)
+        subprocess.run(["gnuplot", "-e", f"data='{scratch}'; out='{plot}'", os.path.join(HERE, "performance.gp")],
+                       check=True)
+
+
+# --- The document -------------------------------------------------------------------------------------------
+
+def machine():
+    def first(path, key):
+        try:
+            with open(path) as f:
+                for line in f:
+                    if line.startswith(key):
+                        return re.split("[:=]", line, maxsplit=1)[1].strip().strip('"')
+        except OSError:
+            pass
+        return "unknown"
+
+    def command(*args):
+        try:
+            return subprocess.run(args, capture_output=True, text=True, check=True).stdout.splitlines()[0].strip()
+        except (OSError, subprocess.CalledProcessError, IndexError):
+            return "unknown"
+
+    memory = first("/proc/meminfo", "MemTotal")
+    return [
+        f"- CPU: {first('/proc/cpuinfo', 'model name')}, {os.cpu_count()} logical cores, shared with other work "
+        f"(load average {os.getloadavg()[0]:.1f} when the report was written)",
+        f"- memory: {int(memory.split()[0]) // 1024} MB" if memory != "unknown" else "- memory: unknown",
+        f"- system: {first('/etc/os-release', 'PRETTY_NAME')}, Linux "
+        f"{platform.release()}",
+        f"- Wine: {command('/usr/lib/wine/wine64', '--version')}, 64-bit, on Xvfb with no window manager",
+        f"- compiler: {command('x86_64-w64-mingw32-g++-posix', '--version')}",
+    ]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--seconds", type=int, required=True)
+    parser.add_argument("--document", required=True)
+    parser.add_argument("--plot", required=True)
+    args = parser.parse_args()
+
+    samples, values = read_figures([os.path.join(args.work, name) for name in ("watch.txt", "drive.txt", "sizes.txt")])
+    spread = {name: Spread(s) for name, s in samples.items()}
+
+    def ratio(a, b):
+        return spread[a].median / spread[b].median
+
+    draw_plot(samples, values, args.plot)
+    summary = []
+    doc = []
+
+    # 1. Probe cost
+    probe = ratio("probe.vantrel.0", "probe.bare.0")
+    native = ratio("probe.vantrel.0", "probe.native.0")
+    summary.append(("Probe: one ProcessExists against the bare walk", ratio_text(probe, 1.05)))
+    doc += ["## 1. Probe cost", "",
+            "One `ProcessExists(\"notepad.exe\")` against the bare program's Toolhelp walk, with no notepad running "
+            "(so both walk the whole list), and against one `NtQuerySystemInformation(SystemProcessInformation)` "
+            "walk into a buffer kept between calls. Each sample is the mean of as many calls as fit in a quarter "
+            "of a second; the three run in turn, round after round.", "",
+            "| processes | ProcessExists | bare walk | native walk | Vantrel / bare | Vantrel / native |",
+            "|---:|---|---|---|---:|---:|"]
+    for extra in (0, 50, 100):
+        doc.append(f"| {values[f'processes.{extra}']:.0f} (+{extra}) | {spread[f'probe.vantrel.{extra}'].text('µs', 0)} | "
+                   f"{spread[f'probe.bare.{extra}'].text('µs', 0)} | {spread[f'probe.native.{extra}'].text('µs', 0)} | "
+                   f"{ratio(f'probe.vantrel.{extra}', f'probe.bare.{extra}'):.2f} | "
+                   f"{ratio(f'probe.vantrel.{extra}', f'probe.native.{extra}'):.1f} |")
+    per_process = [(spread[f"probe.vantrel.{e}"].median - spread["probe.vantrel.0"].median) / e for e in (50, 100)]
+    doc += ["", f"Against the bare walk: {ratio_text(probe, 1.05)}. The native walk is {native:.1f} times cheaper "
+            f"than `ProcessExists` here. As the list grows, each extra process adds {per_process[0]:.0f} µs a call "
+            f"over the first 50 and {per_process[1]:.0f} µs over 100: "
+            + ("about the same, so the growth is linear." if abs(per_process[0] - per_process[1]) <= 0.25 * max(per_process)
+               else "not the same; the machine's load moves these figures, see the spread."), ""]
+
+    # 2. The log
+    doc += ["## 2. The log", "",
+            "One line appended to the shown log when it holds 1,000, 10,000 and 100,000 lines (the log is filled to "
+            "that size first; then batches of 40 lines are timed, Vantrel's `Memo1->AppendLine` and the bare "
+            "program's `EM_SETSEL` + `EM_REPLACESEL` in turn). Afterwards every line is checked: the line count "
+            "and the whole text are what was appended.", "",
+            "| log lines | Vantrel | bare program | Vantrel / bare | against 1,000: Vantrel | against 1,000: bare | every line kept |",
+            "|---:|---|---|---:|---:|---:|---|"]
+    for lines in (1000, 10000, 100000):
+        kept = values[f"append.kept.vantrel.{lines}"] == 1 and values[f"append.kept.bare.{lines}"] == 1
+        doc.append(f"| {lines:,} | {spread[f'append.vantrel.{lines}'].text('µs')} | {spread[f'append.bare.{lines}'].text('µs')} | "
+                   f"{ratio(f'append.vantrel.{lines}', f'append.bare.{lines}'):.2f} | "
+                   f"{ratio(f'append.vantrel.{lines}', 'append.vantrel.1000'):.2f} | "
+                   f"{ratio(f'append.bare.{lines}', 'append.bare.1000'):.2f} | {'yes' if kept else 'NO'} |")
+    growth = ratio("append.vantrel.100000", "append.vantrel.1000")
+    bare_growth = ratio("append.bare.100000", "append.bare.1000")
+    tick = ratio("tick.vantrel", "tick.bare")
+    summary.append(("Log: append at 100,000 lines against 1,000", ratio_text(growth, 1.5)))
+    summary.append(("Whole tick against the bare tick", ratio_text(tick, 1.05)))
+    doc += ["", f"At 100,000 lines Vantrel's append costs {ratio_text(growth, 1.5)} its cost at 1,000; the bare "
+            f"program's grows {bare_growth:.2f} times over the same range with nothing but the two messages, so "
+            "that growth is Wine's edit control itself: it keeps its text in one buffer and its lines in a list "
+            "that an insertion at the end walks.", "",
+            f"The whole tick (probe, time text, append, with a stand-in notepad running and the log at 1,000 "
+            f"lines): Vantrel `Timer1Timer` {spread['tick.vantrel'].text('µs', 0)}, bare tick "
+            f"{spread['tick.bare'].text('µs', 0)}: {ratio_text(tick, 1.05)}. Both logs ended with "
+            f"{values['tick.lines.vantrel']:.0f} and {values['tick.lines.bare']:.0f} lines.", ""]
+
+    # 3. Nothing grows
+    hb, ha = values["probes.handles.before"], values["probes.handles.after"]
+    doc += ["## 3. Nothing grows", "",
+            f"- 10,000 probes in one process: next handle value {hb:.0f} before and {ha:.0f} after; working set "
+            f"{values['probes.before.workingset'] / 1024:.0f} KB before and {values['probes.after.workingset'] / 1024:.0f} KB after "
+            f"(private bytes read {values['probes.before.private']:.0f} and {values['probes.after.private']:.0f}: "
+            "Wine does not count them).", ""]
+    doc += ["- 2,000 ticks of the real watch at 10 ms with notepad running, each program driven from outside; "
+            "readings after the first 10 ticks and after the 2,000 more:", "",
+            "| program | ticks | next handle value | working set | log text added |", "|---|---:|---|---|---:|"]
+    for who, label in (("vantrel", "Vantrel.exe"), ("bare", "bare program")):
+        t = f"ticks.{who}"
+        doc.append(f"| {label} | {values[t + '.lines']:.0f} | {values[t + '.handles.before']:.0f} → {values[t + '.handles.after']:.0f} | "
+                   f"{values[t + '.before.workingset'] / 1024:.0f} KB → {values[t + '.after.workingset'] / 1024:.0f} KB "
+                   f"(+{(values[t + '.after.workingset'] - values[t + '.before.workingset']) / 1024:.0f} KB) | "
+                   f"{values[t + '.text_bytes'] / 1024:.0f} KB |")
+    handles_flat = ha == hb and values["ticks.vantrel.handles.after"] == values["ticks.vantrel.handles.before"]
+    summary.append(("No handle growth (probes and ticks)", "met" if handles_flat else "missed"))
+    grew = values["ticks.vantrel.after.workingset"] - values["ticks.vantrel.before.workingset"]
+    text_bytes = values["ticks.vantrel.text_bytes"]
+    summary.append(("Memory grows only by the log's text",
+                    f"working set +{grew / 1024:.0f} KB for {text_bytes / 1024:.0f} KB of text"))
+    doc += ["", "Under Wine the private bytes (`PrivateUsage`) always read 0, so the working set stands in for them; "
+            "it moves in whole pages and with what the system keeps in memory, so it bounds the growth rather "
+            "than measuring it to the byte. The log's text is UTF-16, two bytes a character; the edit control "
+            "also keeps a record for every line.", ""]
+
+    # 4. Idle cost
+    doc += ["## 4. Idle cost", "",
+            "CPU seconds per minute of watching at 1000 ms, both programs side by side for the same minute, read "
+            "every 20 s (three samples, each scaled to a minute). Wine reports no CPU times of another process, so "
+            "they are read from the Linux processes behind them (`/proc/<pid>/stat`, 1/100 s steps). The "
+            "wineserver does part of every probe on the programs' behalf; its time is shared by both and shown "
+            "apart.", "",
+            "| notepad | Vantrel | bare program | Vantrel / bare | wineserver over the minute |", "|---|---|---|---:|---:|"]
+    for condition in ("absent", "present"):
+        v, b = spread[f"idle.{condition}.vantrel"], spread[f"idle.{condition}.bare"]
+        r = v.median / b.median if b.median else float("nan")
+        doc.append(f"| {condition} | {v.text('s', 2)} | {b.text('s', 2)} | {r:.2f} | "
+                   f"{values[f'idle.{condition}.wineserver.minute']:.2f} s |")
+        summary.append((f"Idle CPU at 1000 ms, notepad {condition}", ratio_text(r, 1.05)))
+    doc += ["", "At 1/100 s steps a minute's figure of a few hundredths is only a few steps: the ratios of such "
+            "small figures are coarse.", ""]
+
+    # 5. Timer floor
+    doc += ["## 5. The timer's floor", "",
+            "Ticks delivered per second (log lines per second with notepad running, over 3 s after 1 s of warm-up):",
+            "", "| interval | Vantrel | bare program | Vantrel / bare |", "|---:|---|---|---:|"]
+    for interval in ("10", "1"):
+        doc.append(f"| {interval} ms | {spread[f'floor.vantrel.{interval}'].text('/s')} | "
+                   f"{spread[f'floor.bare.{interval}'].text('/s')} | {ratio(f'floor.vantrel.{interval}', f'floor.bare.{interval}'):.2f} |")
+        summary.append((f"Ticks per second at {interval} ms", f"{spread[f'floor.vantrel.{interval}'].median:.1f} against "
+                        f"{spread[f'floor.bare.{interval}'].median:.1f}: "
+                        f"{ratio(f'floor.vantrel.{interval}', f'floor.bare.{interval}'):.2f}"))
+    doc += ["", "The system raises any interval under 10 ms to 10 ms (`USER_TIMER_MINIMUM`); a tick that takes "
+            "longer than the interval delays the next, so the floor is the tick's own cost as much as the timer's.",
+            ""]
+
+    # 6. Start-up
+    startup = ratio("startup.vantrel", "startup.bare")
+    summary.insert(0, ("Start-up to the window shown", ratio_text(startup, 1.05)))
+    doc += ["## 6. Start-up", "",
+            "From `CreateProcess` to a visible top-level window of the new process (polled every millisecond), "
+            "then the process is ended by its id; closing a window under Xvfb costs about 2 s and is not what is "
+            "measured. Both programs in turn, after one unmeasured start of each.", "",
+            f"- Vantrel.exe: {spread['startup.vantrel'].text('ms', 0)}",
+            f"- bare program: {spread['startup.bare'].text('ms', 0)}",
+            f"- ratio: {ratio_text(startup, 1.05)}", ""]
+
+    # 7. Size
+    v_stripped = values["size.win64.vantrel.stripped"]
+    summary.append(("Size, win64, stripped", f"{v_stripped / 1024:.0f} KB against "
+                    f"{values['size.win64.bare.stripped'] / 1024:.0f} KB"))
+    doc += ["## 7. Size", "", "Both builds as scripts/test builds them (Release), each stripped on a copy "
+            "(`x86_64-w64-mingw32-strip`, `i686-w64-mingw32-strip`), against the bare program built the same way "
+            "(statically linked runtime too).", ""]
+    doc += size_section(values, args.work)
+    doc.append("")
+
+    head = ["# Performance", "",
+            "How light Vantrel is, measured against a bare program that does the same job. Every figure here is "
+            "reproduced by one command:", "", "```sh", "scripts/bench", "```", "",
+            f"It builds what it needs, runs everything in a Wine world of its own and writes this page and its plot "
+            f"(this run took {args.seconds // 60} min {args.seconds % 60} s).", "",
+            "## The machine", ""] + machine() + ["",
+            "## The method", "",
+            "- **The baseline** is a bare program, `tests/bench/BareWatch.cpp`: one plain Win32 window with the same "
+            "controls in one file and no class layer, whose timer walks the process list with Toolhelp for "
+            "notepad.exe and appends the same line to a multi-line edit with its limit lifted, through `EM_SETSEL` "
+            "and `EM_REPLACESEL`. It is measured in the same run, under the same Wine, on the win64 build.",
+            "- **Inside one process** (`tests/bench/WatchBenchmark.cpp`): the real `TForm1` from its stored layout "
+            "beside the bare window, timed with `QueryPerformanceCounter`.",
+            "- **From outside** (`tests/bench/DrivePrograms.cpp`): the real `Vantrel.exe` and the bare program, "
+            "started as processes and driven as a person would: the interval typed into the field (`WM_SETTEXT`) "
+            "and the button clicked (`BM_CLICK`).",
+            "- **Notepad** is a stand-in: the tests' idle child process copied as `notepad.exe` and started; "
+            "other processes for the longer lists are copies of it under other names.",
+            "- **Handles** are counted by the next handle value (create a handle, read its value, close it; in "
+            "another process through `DuplicateHandle`), since `GetProcessHandleCount` reports 0 under Wine.",
+            "- **Each figure** is repeated; it is given as the median with the lowest and highest sample and their "
+            "number. Ratios are of medians from the same run. The machine is shared and its load moves absolute "
+            "times a good deal; the ratios, taken in turn round after round, move much less. No figure fails "
+            "anything.", "",
+            "## Summary", "", "| figure | result |", "|---|---|"]
+    head += [f"| {name} | {result} |" for name, result in summary]
+    head += ["", "![Append cost against log size, and probe cost against process count](performance.png)", ""]
+    with open(args.document, "w") as out:
+        out.write("\n".join(head + doc))
+
+
+if __name__ == "__main__":
+    main()
