@@ -68,7 +68,7 @@ TEST(ResourcesTest, ProgramIconIsOne106By128ImageWithAlpha)
     EXPECT_TRUE(std::ranges::any_of(pixels, partlyTransparent));
 }
 
-TEST(ResourcesTest, ManifestAsksForCommonControls6AndTheInvokersRights)
+TEST(ResourcesTest, ManifestAsksForCommonControls6TheInvokersRightsAndDpiAwareness)
 {
     const HMODULE module = GetModuleHandleW(nullptr);
     const HRSRC found = FindResourceW(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
@@ -88,6 +88,10 @@ TEST(ResourcesTest, ManifestAsksForCommonControls6AndTheInvokersRights)
         {"never drives other programs' windows", R"(uiAccess="false")"},
         {"common controls 6", R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"},
         {"the common controls' publisher", R"(publicKeyToken="6595b64144ccf1df")"},
+        {"each monitor's own DPI on Windows 10 and later",
+         R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor<)"},
+        {"the system's DPI on older Windows",
+         R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true<)"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.why);
