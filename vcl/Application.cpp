@@ -133,6 +133,12 @@ void TApplication::FormVisibilityChanged()
     ShowWindow(Handle(), anyVisible ? SW_SHOWNA : SW_HIDE);
 }
 
+void TApplication::FormDestroyed(const TForm& form)
+{
+    if (MainForm() == &form)
+        PostQuitMessage(0);
+}
+
 // The forms are hidden and shown as they are, not through ShowOwnedPopups: a form shown again that way is
 // shown in its normal size, and a maximised one would come back no longer maximised.
 void TApplication::Minimize()

@@ -16,7 +16,7 @@ namespace vcl {
 
 // The program: its message loop, its forms and the hidden top-level window that owns them. That window
 // carries the program's taskbar button, which is there while a form is visible.
-class TApplication {
+class TApplication : public TFormOwner {
 public:
     TApplication();
     ~TApplication();
@@ -30,7 +30,7 @@ public:
     void CreateForm(T*& reference)
     {
         auto form = std::make_unique<T>();
-        form->Build(LoadLayoutResource(form->ClassName()));
+        form->Build(LoadLayoutResource(form->ClassName()), *this);
         reference = form.get();
         forms_.push_back(std::move(form));
     }
@@ -42,14 +42,18 @@ public:
 
     HWND Handle() const noexcept { return window_.get(); }
     HICON Icon() const noexcept { return icon_.get(); }
+    HWND OwnerWindow() const override { return Handle(); }
+    HICON DefaultIcon() const override { return Icon(); }
     // The program file's name without its extension; it titles the program's message boxes.
     const std::wstring& Title() const noexcept { return title_; }
     TForm* MainForm() const noexcept { return forms_.empty() ? nullptr : forms_.front().get(); }
     // The window a message box should be modal to.
     HWND DialogOwner() const;
 
-    void ShowException(std::exception_ptr error);
-    void FormVisibilityChanged();
+    void ShowException(std::exception_ptr error) override;
+    void FormVisibilityChanged() override;
+    // Closing the main form ends the message loop.
+    void FormDestroyed(const TForm& form) override;
 
     // Minimises the program the ordinary way: the forms hide and the taskbar button stays, minimised;
     // what a click on the button of the active program does.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "vcl/Application.h"
+#include "vcl/ComponentClasses.h"
 #include "vcl/LayoutValues.h"
-#include "vcl/Timer.h"
 #include "vcl/WindowClass.h"
 
 namespace vcl {
@@ -17,20 +16,8 @@ constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW;
 
 std::unique_ptr<TLayoutComponent> CreateComponent(const LayoutObject& object)
 {
-    std::unique_ptr<TLayoutComponent> component;
-    if (object.className == L"TButton")
-        component = std::make_unique<TButton>();
-    else if (object.className == L"TGroupBox")
-        component = std::make_unique<TGroupBox>();
-    else if (object.className == L"TLabel")
-        component = std::make_unique<TLabel>();
-    else if (object.className == L"TEdit")
-        component = std::make_unique<TEdit>();
-    else if (object.className == L"TMemo")
-        component = std::make_unique<TMemo>();
-    else if (object.className == L"TTimer")
-        component = std::make_unique<TTimer>();
-    else
+    std::unique_ptr<TLayoutComponent> component = CreateComponentOfClass(object.className);
+    if (!component)
         throw LayoutError(object.line, L"unknown component class '" + object.className + L"'");
     component->SetName(object.name);
     return component;
@@ -54,8 +41,9 @@ TForm::~TForm()
     }
 }
 
-void TForm::Build(std::wstring_view layout)
+void TForm::Build(std::wstring_view layout, TFormOwner& owner)
 {
+    owner_ = &owner;
     const LayoutObject root = ReadLayout(layout);
     if (root.className != class_.name)
         throw LayoutError(root.line, L"the layout is of " + root.className + L", not of " + class_.name);
@@ -117,7 +105,7 @@ void TForm::CreateWindowHandle(const LayoutObject& root)
     RECT frame = FrameForClient(DpiCalls, {clientWidth_, clientHeight_}, kFormStyle, 0, kLayoutDpi);
     // Owned by the application's window, so the taskbar shows the application's button, not the form's.
     CreateWindowExW(0, kFormClassName, caption_.c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                    frame.right - frame.left, frame.bottom - frame.top, Application->Handle(), nullptr,
+                    frame.right - frame.left, frame.bottom - frame.top, owner_->OwnerWindow(), nullptr,
                     GetModuleHandleW(nullptr), this);
     if (!window_)
         throw LayoutError(root.line, L"cannot create the window of " + root.name);
@@ -131,7 +119,7 @@ void TForm::CreateWindowHandle(const LayoutObject& root)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     MakeFont();
-    if (HICON icon = icon_ ? icon_.get() : Application->Icon()) {
+    if (HICON icon = icon_ ? icon_.get() : owner_->DefaultIcon()) {
         SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
@@ -344,7 +332,7 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     try {
         return form->HandleMessage(window, message, wParam, lParam);
     } catch (...) {
-        Application->ShowException(std::current_exception());
+        form->owner_->ShowException(std::current_exception());
         return 0;
     }
 }
@@ -390,15 +378,14 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_WINDOWPOSCHANGED:
         if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
-            Application->FormVisibilityChanged();
+            owner_->FormVisibilityChanged();
         break;
     case WM_DPICHANGED:
         ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_DESTROY:
         UnnameControls();
-        if (Application->MainForm() == this)
-            PostQuitMessage(0);
+        owner_->FormDestroyed(*this);
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -102,6 +103,23 @@ MessageBinding Message(UINT message)
     return {message, &binding::HandleMessage<method>};
 }
 
+// What a form needs of the application that owns it.
+class TFormOwner {
+public:
+    // The window that owns the form's window: it carries the program's taskbar button.
+    virtual HWND OwnerWindow() const = 0;
+    // The icon of a form whose layout gives none.
+    virtual HICON DefaultIcon() const = 0;
+    // Shows what a handler threw; nothing may reach the system.
+    virtual void ShowException(std::exception_ptr error) = 0;
+    virtual void FormVisibilityChanged() = 0;
+    // The form's window is going.
+    virtual void FormDestroyed(const TForm& form) = 0;
+
+protected:
+    ~TFormOwner() = default;
+};
+
 // A top-level window built from its stored layout: the layout names the components, sets their properties
 // and binds their events to the form's methods by name. The layout is in 96-dpi units; the form lays itself
 // out at the DPI of its window, when it is built and whenever that DPI changes.
@@ -113,9 +131,9 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     const wchar_t* ClassName() const noexcept { return class_.name; }
-    // Creates the window and its components; throws LayoutError, leaving no window, when the layout does
-    // not fit this class.
-    void Build(std::wstring_view layout);
+    // Creates the window, owned by `owner`, and its components; throws LayoutError, leaving no window, when
+    // the layout does not fit this class.
+    void Build(std::wstring_view layout, TFormOwner& owner);
 
     HWND Handle() const noexcept { return window_.get(); }
     HICON Icon() const noexcept { return icon_.get(); }
@@ -149,6 +167,7 @@ private:
     void RestoreFocus();
 
     const TFormClass& class_;
+    TFormOwner* owner_ = nullptr;
     UniqueWindow window_;
     UniqueFont font_;
     UniqueIcon icon_;

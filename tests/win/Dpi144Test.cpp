@@ -106,7 +106,7 @@ TEST_F(MainWindow, WithoutPerMonitorFunctionsTheSystemsDpiIsTaken)
 
     auto form = std::make_unique<TForm1>();
     form->DpiCalls = older;
-    form->Build(vcl::LoadLayoutResource(L"TForm1"));
+    form->Build(vcl::LoadLayoutResource(L"TForm1"), *vcl::Application);
     ExpectLaidOutAt144(*form, *form);
 }
 

@@ -195,7 +195,7 @@ protected:
 
     void BuildAndShowProbe()
     {
-        form_.Build(ProbeLayout());
+        form_.Build(ProbeLayout(), application_);
         form_.SetVisible(true);
         application_.ProcessMessages();
     }
@@ -369,7 +369,7 @@ TEST_F(FormBuild, ABadLayoutIsReportedWithItsLineAndLeavesNoWindow)
         const std::set<HWND> before = WindowsOfThisThread();
         TProbeForm form;
         try {
-            form.Build(ProbeLayout(c.first, c.last, c.replacement));
+            form.Build(ProbeLayout(c.first, c.last, c.replacement), application_);
             ADD_FAILURE() << "the layout was accepted";
         } catch (const vcl::LayoutError& error) {
             EXPECT_EQ(error.Line(), c.line) << error.Message();

@@ -73,7 +73,7 @@ protected:
     {
         auto form = std::make_unique<TForm1>();
         form->Annotation = {&RecordName, &RecordClear};
-        form->Build(vcl::LoadLayoutResource(L"TForm1"));
+        form->Build(vcl::LoadLayoutResource(L"TForm1"), application_);
         return form;
     }
 
@@ -120,7 +120,7 @@ TEST_F(Annotation, WhereTheSystemCannotNameTheLogTheWindowIsBuiltAllTheSame)
 TEST_F(Annotation, TheSystemsNamingRunsThroughBuildAndClose)
 {
     auto form = std::make_unique<TForm1>();
-    ASSERT_NO_THROW(form->Build(vcl::LoadLayoutResource(L"TForm1")));
+    ASSERT_NO_THROW(form->Build(vcl::LoadLayoutResource(L"TForm1"), application_));
     SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(form->Handle(), nullptr);
 }
