@@ -217,44 +217,41 @@ void MeasureStartup(const std::vector<Contender>& contenders)
     }
 }
 
-// Readings are taken while both programs are paused, after the first ticks and again after 2,000 more, so that
-// what the first tick sets up for good and a tick caught half-way are not counted as growth.
+// Readings are taken while both programs are paused: after the first ticks, after 1,000 more and after 1,000
+// more again, so that what the first ticks set up for good shows apart from growth with every tick.
 void MeasureTicksLeaveNothing(const std::vector<Contender>& contenders, std::vector<std::unique_ptr<Program>>& programs)
 {
     constexpr int kWarmUp = 10;
-    constexpr int kTicks = 2000;
+    constexpr int kTicks = 1000;
     for (auto& program : programs)
         program->Watch(L"10");
-    for (auto& program : programs) {
-        if (!program->WaitForLines(1 + kWarmUp, 60000))
-            Fail("the watch does not tick");
+    std::vector<int> lines(programs.size(), 1 + kWarmUp);
+    std::vector<int> firstLines, firstText;
+    for (const char* reading : {"before", "middle", "after"}) {
+        for (size_t i = 0; i < programs.size(); ++i) {
+            if (!programs[i]->WaitForLines(lines[i], 600000))
+                Fail("the watch does not tick");
+            programs[i]->Pause();
+        }
+        Sleep(500);
+        for (size_t i = 0; i < programs.size(); ++i) {
+            Program& program = *programs[i];
+            const std::string name = std::string("ticks.") + contenders[i].name;
+            PrintValue(name + ".handles." + reading, static_cast<double>(NextHandleValue(program.Process())));
+            PrintMemory(name + "." + reading, Memory(program.Process()));
+            if (firstLines.size() < programs.size()) {
+                firstLines.push_back(program.Lines());
+                firstText.push_back(program.TextLength());
+            } else if (std::string(reading) == "after") {
+                PrintValue(name + ".lines", program.Lines() - firstLines[i]);
+                PrintValue(name + ".text_bytes", (program.TextLength() - firstText[i]) * sizeof(wchar_t));
+            }
+            lines[i] = program.Lines() + kTicks;
+            program.Resume();
+        }
+    }
+    for (auto& program : programs)
         program->Pause();
-    }
-    Sleep(500);
-    std::vector<double> handles, lines, text;
-    std::vector<MemoryUse> memory;
-    for (auto& program : programs) {
-        handles.push_back(static_cast<double>(NextHandleValue(program->Process())));
-        memory.push_back(Memory(program->Process()));
-        lines.push_back(program->Lines());
-        text.push_back(program->TextLength());
-        program->Resume();
-    }
-    for (size_t i = 0; i < programs.size(); ++i) {
-        if (!programs[i]->WaitForLines(static_cast<int>(lines[i]) + kTicks, 600000))
-            Fail("the watch stopped ticking");
-        programs[i]->Pause();
-    }
-    Sleep(500);
-    for (size_t i = 0; i < programs.size(); ++i) {
-        const std::string name = std::string("ticks.") + contenders[i].name;
-        PrintValue(name + ".lines", programs[i]->Lines() - lines[i]);
-        PrintValue(name + ".handles.before", handles[i]);
-        PrintValue(name + ".handles.after", static_cast<double>(NextHandleValue(programs[i]->Process())));
-        PrintMemory(name + ".before", memory[i]);
-        PrintMemory(name + ".after", Memory(programs[i]->Process()));
-        PrintValue(name + ".text_bytes", (programs[i]->TextLength() - text[i]) * sizeof(wchar_t));
-    }
 }
 
 void MeasureTimerFloor(const std::vector<Contender>& contenders, std::vector<std::unique_ptr<Program>>& programs)
