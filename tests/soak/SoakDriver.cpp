@@ -2,12 +2,12 @@
 //
 //   SoakDriver VANTREL_EXE SECONDS [INTERVAL_MS] [SAMPLE_SECONDS]
 //
-// It starts Wine's notepad.exe (the watched program) and Vantrel, types the interval into the edit box, clicks
-// Start, and then, every SAMPLE_SECONDS, samples Vantrel's next handle value, its private bytes, the number of
-// log lines and how fast its window answers. Beside it runs a window timer of its own at the same interval,
-// so the log can be counted against the ticks this Wine delivers. At the end it reads the whole log and checks
-// that every line is "Find! " and a well-formed time, that the times never go backwards, that no line was lost
-// and the handles did not grow; then it closes both programs and prints the figures.
+// It starts Wine's notepad.exe (the watched program) and Vantrel, sets the interval in the edit box, clicks
+// Start, and then, every SAMPLE_SECONDS, samples Vantrel's next handle value, its private bytes and working
+// set, the number of log lines and how fast its window answers. Beside it runs a window timer of its own at
+// the same interval, so the log can be counted against the ticks this Wine delivers. At the end it reads the
+// whole log and checks that every line is "Find! " and a well-formed time, that the times never go backwards,
+// that no line was lost and the handles did not grow; then it closes both programs and prints the figures.
 //
 // Exit status: 0 when every check holds, 1 when one fails, 2 when the run could not be set up.
 #include <windows.h>
