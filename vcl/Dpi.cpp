@@ -38,8 +38,11 @@ UINT WindowDpi(const DpiFunctions& functions, HWND window)
 RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi)
 {
     RECT frame{0, 0, client.cx, client.cy};
-    if (!functions.adjustWindowRectExForDpi || !functions.adjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi))
-        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    if (functions.adjustWindowRectExForDpi && functions.adjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi))
+        return frame;
+    // Before per-monitor DPI, the frame had the system's DPI, which is what the window has there too.
+    frame = {0, 0, client.cx, client.cy};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     return frame;
 }
 
