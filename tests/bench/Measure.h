@@ -24,16 +24,19 @@ inline double Microseconds()
 
 // The value the process's next handle gets: a handle that leaks keeps its slot, so this grows with every leak.
 // GetProcessHandleCount cannot stand in for it, since Wine reports 0 there. For another process, a handle is
-// put into it and taken out again.
+// put into it and taken out again; taken out to this process, since Wine refuses a close in place (a null
+// target process) and would leave it there.
 inline std::uintptr_t NextHandleValue(HANDLE process = GetCurrentProcess())
 {
     const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE placed = nullptr;
-    if (process == GetCurrentProcess()) {
-        placed = event;
-    } else {
-        DuplicateHandle(GetCurrentProcess(), event, process, &placed, 0, FALSE, DUPLICATE_SAME_ACCESS);
-        DuplicateHandle(process, placed, nullptr, nullptr, 0, FALSE, DUPLICATE_CLOSE_SOURCE);
+    HANDLE placed = event;
+    if (process != GetCurrentProcess()) {
+        HANDLE back = nullptr;
+        if (!DuplicateHandle(GetCurrentProcess(), event, process, &placed, 0, FALSE, DUPLICATE_SAME_ACCESS)
+            || !DuplicateHandle(process, placed, GetCurrentProcess(), &back, 0, FALSE,
+                                DUPLICATE_CLOSE_SOURCE | DUPLICATE_SAME_ACCESS))
+            placed = nullptr;
+        CloseHandle(back);
     }
     CloseHandle(event);
     return reinterpret_cast<std::uintptr_t>(placed);

@@ -272,7 +272,12 @@ def main():
             f"The whole tick (probe, time text, append, with a stand-in notepad running and the log at 1,000 "
             f"lines): Vantrel `Timer1Timer` {spread['tick.vantrel'].text('µs', 0)}, bare tick "
             f"{spread['tick.bare'].text('µs', 0)}: {ratio_text(tick, 1.05)}. Both logs ended with "
-            f"{values['tick.lines.vantrel']:.0f} and {values['tick.lines.bare']:.0f} lines.", ""]
+            f"{values['tick.lines.vantrel']:.0f} and {values['tick.lines.bare']:.0f} lines.", "",
+            "Where Vantrel's tick costs more, it is in the append, not the probe (section 1): `AppendLine` first asks "
+            "the edit control for its line count, where its last line starts and how long that line is (so that a "
+            "new line is never glued to one the user left unfinished), and scrolls to the end afterwards; under "
+            "Wine each of those walks the control's list of lines. That is also why the append alone costs "
+            "Vantrel more than the bare program at every size in the table.", ""]
 
     # 3. Nothing grows
     hb, ha = values["probes.handles.before"], values["probes.handles.after"]
@@ -297,15 +302,13 @@ def main():
     summary.append(("No handle growth (10,000 probes; the second 1,000 ticks)", "met" if handles_flat else "missed"))
     grew = values["ticks.vantrel.after.workingset"] - values["ticks.vantrel.before.workingset"]
     text_bytes = values["ticks.vantrel.text_bytes"]
+    bare_grew = values["ticks.bare.after.workingset"] - values["ticks.bare.before.workingset"]
     summary.append(("Memory grows only by the log's text",
-                    f"working set +{grew / 1024:.0f} KB for {text_bytes / 1024:.0f} KB of text"))
-    if tick_handles[0] != tick_handles[1]:
-        doc += ["", f"The next handle value moved from {tick_handles[0]:.0f} to {tick_handles[1]:.0f} in Vantrel's first "
-                f"1,000 ticks and to {tick_handles[2]:.0f} in the second; the bare program's moved "
-                f"{' → '.join(f'{h:.0f}' for h in bare_handles)}. "
-                + ("A step that both programs take once, and that does not repeat, is the system settling in, "
-                   "not a leak." if tick_handles[1] == tick_handles[2] and bare_handles[0] != bare_handles[1]
-                   else "")]
+                    f"working set +{grew / 1024:.0f} KB for {text_bytes / 1024:.0f} KB of text (bare program: "
+                    f"+{bare_grew / 1024:.0f} KB for {values['ticks.bare.text_bytes'] / 1024:.0f} KB)"))
+    if tick_handles[0] != tick_handles[1] or tick_handles[1] != tick_handles[2]:
+        doc += ["", f"Vantrel's next handle value moved {' → '.join(f'{h:.0f}' for h in tick_handles)}; the bare "
+                f"program's moved {' → '.join(f'{h:.0f}' for h in bare_handles)}."]
     doc += ["", "Under Wine the private bytes (`PrivateUsage`) always read 0, so the working set stands in for them; "
             "it moves in whole pages and with what the system keeps in memory, so it bounds the growth rather "
             "than measuring it to the byte. The log's text is UTF-16, two bytes a character; the edit control "
@@ -338,9 +341,10 @@ def main():
         summary.append((f"Ticks per second at {interval} ms", f"{spread[f'floor.vantrel.{interval}'].median:.1f} against "
                         f"{spread[f'floor.bare.{interval}'].median:.1f}: "
                         f"{ratio(f'floor.vantrel.{interval}', f'floor.bare.{interval}'):.2f}"))
-    doc += ["", "The system raises any interval under 10 ms to 10 ms (`USER_TIMER_MINIMUM`); a tick that takes "
-            "longer than the interval delays the next, so the floor is the tick's own cost as much as the timer's.",
-            ""]
+    doc += ["", "Windows raises any interval under 10 ms to 10 ms (`USER_TIMER_MINIMUM`); a tick that takes "
+            "longer than the interval delays the next, so the floor is the tick's own cost as much as the timer's. "
+            "Each rate is taken over a few seconds, so the machine's load moves it a good deal from one sample to "
+            "the next; see the spread before reading much into the ratio.", ""]
 
     # 6. Start-up
     startup = ratio("startup.vantrel", "startup.bare")
@@ -351,7 +355,11 @@ def main():
             "measured. Both programs in turn, after one unmeasured start of each.", "",
             f"- Vantrel.exe: {spread['startup.vantrel'].text('ms', 0)}",
             f"- bare program: {spread['startup.bare'].text('ms', 0)}",
-            f"- ratio: {ratio_text(startup, 1.05)}", ""]
+            f"- ratio: {ratio_text(startup, 1.05)}", "",
+            "Vantrel does more before its window shows: it reads its layout from a resource and builds the form "
+            "from it, creates an application window, the form and a window for its timer, and loads the version 6 "
+            "common controls its manifest asks for; the bare program creates one window and its controls from "
+            "user32's own classes.", ""]
 
     # 7. Size
     v_stripped = values["size.win64.vantrel.stripped"]
