@@ -397,6 +397,27 @@ def main():
             "anything.", "",
             "## Summary", "", "| figure | result |", "|---|---|"]
     head += [f"| {name} | {result} |" for name, result in summary]
+    idle_bare = spread["idle.present.bare"].median
+    idle_present = spread["idle.present.vantrel"].median / idle_bare if idle_bare else float("nan")
+    head += ["", "## Against the figures first reported", "",
+             "The first figures taken against such a baseline, by hand, and this run's:", "",
+             "| figure | first reported | this run |", "|---|---:|---:|",
+             f"| start-up, against the bare program | 1.005 | {startup:.2f} |",
+             f"| CPU over a minute at 1000 ms with notepad running, against the bare program | 0.98 | {idle_present:.2f} |",
+             f"| exe size, stripped, win64 | 385 KB against 41 KB | {v_stripped / 1024:.0f} KB against "
+             f"{values['size.win64.bare.stripped'] / 1024:.0f} KB |", "",
+             " ".join([
+                 "The sizes are close: the program has gained since (its version resource among others, see "
+                 "section 7)." if abs(v_stripped / 1024 / 385 - 1) <= 0.1 else
+                 "The sizes differ by more than a tenth; section 7 says what the bytes are now.",
+                 "The CPU figure agrees within its spread and the 1/100 s steps it is counted in."
+                 if abs(idle_present - 0.98) <= 0.1 else
+                 "The CPU figure differs by more than a tenth: at a few tenths of a second a minute, counted in "
+                 "1/100 s steps, a few steps make that difference.",
+                 "The start-up agrees." if abs(startup - 1.005) <= 0.05 else
+                 "The start-up does not: Vantrel's window shows later than the bare program's by the work section 6 "
+                 "lists, which the bare program does not do; how the first figure was taken is not recorded, so "
+                 "this page cannot say which of its conditions differed."])]
     head += ["", "![Append cost against log size, and probe cost against process count](performance.png)", ""]
     with open(args.document, "w") as out:
         out.write("\n".join(head + doc))
