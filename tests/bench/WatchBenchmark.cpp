@@ -101,13 +101,28 @@ void Interleaved(const std::vector<Case>& cases, int callsPerRound)
     Interleaved(cases, [=](const std::function<void()>& call) { return MicrosecondsEach(callsPerRound, call); });
 }
 
+// Wine under load now and then fails a process start with an internal error; a second try starts it.
+std::unique_ptr<RunningCopy> StartCopy(const std::wstring& name)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return std::make_unique<RunningCopy>(name);
+        } catch (const std::exception& error) {
+            if (attempt == 3)
+                throw;
+            std::fprintf(stderr, "watch_benchmark: %s; trying again\n", error.what());
+            Sleep(1000);
+        }
+    }
+}
+
 void BenchmarkProbes()
 {
     NativeWalk native;
     std::vector<std::unique_ptr<RunningCopy>> others;
     for (const int extra : {0, 50, 100}) {
         while (static_cast<int>(others.size()) < extra)
-            others.push_back(std::make_unique<RunningCopy>(L"other-" + std::to_wstring(others.size()) + L".exe"));
+            others.push_back(StartCopy(L"other-" + std::to_wstring(others.size()) + L".exe"));
         native.NotepadRuns();
         const std::string suffix = std::string(".").append(std::to_string(extra));
         PrintValue("processes" + suffix, native.Count());
