@@ -277,9 +277,20 @@ bool TForm::Visible() const
     return IsWindowVisible(Handle()) != FALSE;
 }
 
+// A window shown while maximised is shown at its normal place first and maximised once it is on screen. Wine
+// writes the state of a window that is not on screen onto its X window itself, but once the window is on
+// screen it only asks the window manager to change it; with no window manager that state would stay
+// maximised for good, and after the next Restore Wine would take the window back to maximised at its
+// normal size. Shown normal, the X window carries no maximised state to go stale.
 void TForm::SetVisible(bool visible)
 {
-    ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
+    const HWND window = Handle();
+    if (visible && !IsWindowVisible(window) && IsZoomed(window)) {
+        ShowWindow(window, SW_SHOWNORMAL);
+        ShowWindow(window, SW_SHOWMAXIMIZED);
+        return;
+    }
+    ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
 }
 
 void TForm::Show()
