@@ -42,23 +42,26 @@ Started Start(const std::wstring& exe)
     return {UniqueHandle(started.hProcess), started.dwProcessId};
 }
 
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !IsWindowVisible(window))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 HWND ShownWindowOf(DWORD processId)
 {
-    struct Search {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != search.processId || !IsWindowVisible(window))
-                return TRUE;
-            search.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{processId, nullptr};
+    EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -85,21 +88,7 @@ public:
     explicit Program(const std::wstring& exe) : started_(Start(exe))
     {
         const HWND window = WaitForShownWindow(started_);
-        EnumChildWindows(
-            window,
-            [](HWND child, LPARAM data) -> BOOL {
-                auto& self = *reinterpret_cast<Program*>(data);
-                wchar_t name[16] = L"";
-                GetClassNameW(child, name, 16);
-                const LONG style = GetWindowLongW(child, GWL_STYLE);
-                if (CompareStringOrdinal(name, -1, L"Edit", -1, TRUE) == CSTR_EQUAL)
-                    (style & ES_MULTILINE ? self.log_ : self.interval_) = child;
-                else if (CompareStringOrdinal(name, -1, L"Button", -1, TRUE) == CSTR_EQUAL
-                         && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)
-                    self.button_ = child;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(this));
+        EnumChildWindows(window, TakeControl, reinterpret_cast<LPARAM>(this));
         if (!interval_ || !button_ || !log_)
             Fail("the window lacks its interval field, button or log");
     }
@@ -131,6 +120,20 @@ public:
     }
 
 private:
+    static BOOL CALLBACK TakeControl(HWND child, LPARAM data)
+    {
+        auto& self = *reinterpret_cast<Program*>(data);
+        wchar_t name[16] = L"";
+        GetClassNameW(child, name, 16);
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        if (CompareStringOrdinal(name, -1, L"Edit", -1, TRUE) == CSTR_EQUAL)
+            (style & ES_MULTILINE ? self.log_ : self.interval_) = child;
+        else if (CompareStringOrdinal(name, -1, L"Button", -1, TRUE) == CSTR_EQUAL
+                 && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)
+            self.button_ = child;
+        return TRUE;
+    }
+
     void Click() { SendMessageW(button_, BM_CLICK, 0, 0); }
 
     Started started_;
