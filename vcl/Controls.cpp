@@ -163,14 +163,13 @@ DWORD TEdit::Style() const
 void TMemo::AppendLine(std::wstring_view line)
 {
     const HWND memo = Handle();
-    // The new line must not be glued to a last line the user left unfinished.
-    const LRESULT lastLine = SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
-    const LRESULT lastLineStart = SendMessageW(memo, EM_LINEINDEX, lastLine, 0);
-    const bool lastLineHasText = SendMessageW(memo, EM_LINELENGTH, lastLineStart, 0) > 0;
+    const int end = GetWindowTextLengthW(memo);
+    // The new line must not be glued to a last line the user left unfinished. Asked of the line that holds the
+    // end: each question about lines walks the control's list of them, which grows with the log.
+    const bool lastLineHasText = SendMessageW(memo, EM_LINELENGTH, end, 0) > 0;
     std::wstring text = lastLineHasText ? L"\r\n" : L"";
     text += line;
 
-    const int end = GetWindowTextLengthW(memo);
     SendMessageW(memo, EM_SETSEL, end, end);
     SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(memo, EM_SCROLLCARET, 0, 0);
