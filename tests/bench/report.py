@@ -274,10 +274,10 @@ def main():
             f"{spread['tick.bare'].text('µs', 0)}: {ratio_text(tick, 1.05)}. Both logs ended with "
             f"{values['tick.lines.vantrel']:.0f} and {values['tick.lines.bare']:.0f} lines.", "",
             "Where Vantrel's tick costs more, it is in the append, not the probe (section 1): `AppendLine` first asks "
-            "the edit control for its line count, where its last line starts and how long that line is (so that a "
-            "new line is never glued to one the user left unfinished), and scrolls to the end afterwards; under "
-            "Wine each of those walks the control's list of lines. That is also why the append alone costs "
-            "Vantrel more than the bare program at every size in the table.", ""]
+            "the edit control how long the line that holds its end is (so that a new line is never glued to one the "
+            "user left unfinished), and scrolls to the end afterwards; under Wine each of those walks the control's "
+            "list of lines. That is also why the append alone costs Vantrel more than the bare program at every size "
+            "in the table.", ""]
 
     # 3. Nothing grows
     hb, ha = values["probes.handles.before"], values["probes.handles.after"]
