@@ -11,14 +11,6 @@ namespace {
 
 using MainWindow = MainWindowTest;
 
-RECT PlaceInParent(HWND control)
-{
-    RECT place;
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 void ExpectPlace(HWND control, RECT expected)
 {
     const RECT place = PlaceInParent(control);

@@ -10,14 +10,6 @@ namespace {
 
 using MainWindow = MainWindowTest;
 
-RECT PlaceInParent(HWND control)
-{
-    RECT place;
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 HFONT FontOf(HWND control)
 {
     return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));

@@ -4,6 +4,14 @@
 
 using namespace std::chrono_literals;
 
+RECT PlaceInParent(HWND control)
+{
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
 void MainWindowTest::SetUp()
 {
     application_ = std::make_unique<vcl::TApplication>();

@@ -9,6 +9,9 @@
 #include "app/Unit1.h"
 #include "vcl/Application.h"
 
+// Where a control stands within its parent's client area.
+RECT PlaceInParent(HWND control);
+
 // The real main window, built from the program's own layout, shown and with its messages flowing.
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -9,14 +9,6 @@ namespace {
 
 using MainWindow = MainWindowTest;
 
-RECT PlaceInParent(HWND control)
-{
-    RECT place;
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 bool HasStyle(HWND window, LONG style)
 {
     return (GetWindowLongW(window, GWL_STYLE) & style) == style;
