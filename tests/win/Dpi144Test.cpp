@@ -40,7 +40,6 @@ void ExpectLaidOutAt144(vcl::TForm& form, TForm1& controls)
         ExpectPlace(c.control, c.place);
     }
 
-    const RECT edit = PlaceInParent(controls.Edit1->Handle());
     const struct {
         const char* name;
         HWND label;
@@ -52,24 +51,7 @@ void ExpectLaidOutAt144(vcl::TForm& form, TForm1& controls)
     };
     for (const auto& c : kLabels) {
         SCOPED_TRACE(c.name);
-        wchar_t text[32];
-        const int length = GetWindowTextW(c.label, text, 32);
-        HDC dc = GetDC(c.label);
-        HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c.label, WM_GETFONT, 0, 0)));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text, length, &size);
-        SelectObject(dc, previous);
-        ReleaseDC(c.label, dc);
-
-        const RECT place = PlaceInParent(c.label);
-        EXPECT_EQ(place.left, c.topLeft.x);
-        EXPECT_EQ(place.top, c.topLeft.y);
-        EXPECT_GE(place.right - place.left, size.cx) << "the label does not fit its text";
-        EXPECT_LT(place.bottom - place.top, 2 * size.cy);
-        if (c.leftOfEdit)
-            EXPECT_LE(place.right, edit.left);
-        else
-            EXPECT_GE(place.left, edit.right);
+        ExpectLabelBesideEdit(c.label, c.topLeft, c.leftOfEdit, controls.Edit1->Handle());
     }
 
     for (HWND control : {controls.Button1->Handle(), controls.GroupBox1->Handle(), controls.Label1->Handle(),

@@ -22,19 +22,6 @@ int FontHeight(HWND control)
     return font.lfHeight;
 }
 
-SIZE TextSize(HWND control)
-{
-    wchar_t text[64];
-    const int length = GetWindowTextW(control, text, 64);
-    HDC dc = GetDC(control);
-    HGDIOBJ previous = SelectObject(dc, FontOf(control));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, length, &size);
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
-    return size;
-}
-
 // What the system does when the window meets another scale: it sends the new DPI and a window rectangle
 // whose client area is the old one grown by the ratio of the two.
 void ChangeDpi(UINT from, UINT to)
@@ -111,7 +98,6 @@ TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
                 << place.left << "," << place.top << " " << place.right - place.left << "x" << place.bottom - place.top;
         }
 
-        const RECT edit = PlaceInParent(Form1->Edit1->Handle());
         const struct {
             const char* name;
             HWND label;
@@ -123,16 +109,7 @@ TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
         };
         for (const auto& c : kLabels) {
             SCOPED_TRACE(c.name);
-            const RECT place = PlaceInParent(c.label);
-            const SIZE text = TextSize(c.label);
-            EXPECT_EQ(place.left, c.topLeft.x);
-            EXPECT_EQ(place.top, c.topLeft.y);
-            EXPECT_GE(place.right - place.left, text.cx) << "the label no longer fits its text";
-            EXPECT_LT(place.bottom - place.top, 2 * text.cy);
-            if (c.leftOfEdit)
-                EXPECT_LE(place.right, edit.left);
-            else
-                EXPECT_GE(place.left, edit.right);
+            ExpectLabelBesideEdit(c.label, c.topLeft, c.leftOfEdit, Form1->Edit1->Handle());
         }
 
         for (HWND control : {Form1->Button1->Handle(), Form1->GroupBox1->Handle(), Form1->Label1->Handle(),

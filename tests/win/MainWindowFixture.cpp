@@ -12,6 +12,29 @@ RECT PlaceInParent(HWND control)
     return place;
 }
 
+void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit)
+{
+    wchar_t text[64];
+    const int length = GetWindowTextW(label, text, 64);
+    HDC dc = GetDC(label);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, length, &size);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+
+    const RECT place = PlaceInParent(label);
+    const RECT editPlace = PlaceInParent(edit);
+    EXPECT_EQ(place.left, topLeft.x);
+    EXPECT_EQ(place.top, topLeft.y);
+    EXPECT_GE(place.right - place.left, size.cx) << "the label does not fit its text";
+    EXPECT_LT(place.bottom - place.top, 2 * size.cy);
+    if (leftOfEdit)
+        EXPECT_LE(place.right, editPlace.left);
+    else
+        EXPECT_GE(place.left, editPlace.right);
+}
+
 void MainWindowTest::SetUp()
 {
     application_ = std::make_unique<vcl::TApplication>();

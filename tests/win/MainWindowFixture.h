@@ -11,6 +11,8 @@
 
 // Where a control stands within its parent's client area.
 RECT PlaceInParent(HWND control);
+// A label stands at `topLeft`, fits its text on one line, and keeps to its side of the interval box.
+void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit);
 
 // The real main window, built from the program's own layout, shown and with its messages flowing.
 class MainWindowTest : public ::testing::Test {
