@@ -1,7 +1,9 @@
 // Drives Vantrel.exe and the bare program from outside, as a person would, and prints the figures for
 // scripts/bench: start-up to the window shown, what 2,000 ticks at 10 ms leave behind, the ticks a second at
-// the shortest intervals, and the CPU time of a minute's watch with notepad absent and present.
-// Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe>  (Windows paths; neither reads a command line)
+// the shortest intervals, and the CPU time of a minute's watch with notepad absent and present. Start-up is
+// measured against the bare program twice: as it is, and with Vantrel's manifest.
+// Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe>
+//      (Windows paths; none of them reads a command line)
 
 #include <windows.h>
 
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kStartupRounds = 7;
+constexpr int kStartupRounds = 15;
 constexpr int kTimerRounds = 3;
 
 [[noreturn]] void Fail(const std::string& what)
@@ -318,14 +320,14 @@ void MeasureIdle(const char* condition, const std::vector<Contender>& contenders
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: drive_programs <Vantrel.exe> <bare_watch.exe>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: drive_programs <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe>\n");
         return 2;
     }
     try {
         const std::vector<Contender> contenders{{"vantrel", argv[1], "Vantrel.exe"},
                                                 {"bare", argv[2], "bare_watch.exe"}};
-        MeasureStartup(contenders);
+        MeasureStartup({contenders[0], contenders[1], {"bare_styled", argv[3], "bare_watch_styled.exe"}});
 
         std::vector<std::unique_ptr<Program>> programs;
         for (const auto& contender : contenders)

@@ -348,18 +348,28 @@ def main():
 
     # 6. Start-up
     startup = ratio("startup.vantrel", "startup.bare")
+    styled_cost = ratio("startup.bare_styled", "startup.bare")
+    own_work = ratio("startup.vantrel", "startup.bare_styled")
     summary.insert(0, ("Start-up to the window shown", ratio_text(startup, 1.05)))
+    summary.insert(1, ("Start-up against the bare program with Vantrel's manifest", f"{own_work:.2f}"))
     doc += ["## 6. Start-up", "",
             "From `CreateProcess` to a visible top-level window of the new process (polled every millisecond), "
             "then the process is ended by its id; closing a window under Xvfb costs about 2 s and is not what is "
-            "measured. Both programs in turn, after one unmeasured start of each.", "",
-            f"- Vantrel.exe: {spread['startup.vantrel'].text('ms', 0)}",
-            f"- bare program: {spread['startup.bare'].text('ms', 0)}",
-            f"- ratio: {ratio_text(startup, 1.05)}", "",
-            "Vantrel does more before its window shows: it reads its layout from a resource and builds the form "
-            "from it, creates an application window, the form and a window for its timer, and loads the version 6 "
-            "common controls its manifest asks for; the bare program creates one window and its controls from "
-            "user32's own classes.", ""]
+            "measured. The programs in turn, after one unmeasured start of each. The bare program is started "
+            "twice over: as it is, and built with Vantrel's manifest (`bare_watch_styled`), which asks for the "
+            "version 6 common controls as Vantrel does.", "",
+            "| program | to the window shown | against the bare program |", "|---|---|---:|",
+            f"| Vantrel.exe | {spread['startup.vantrel'].text('ms', 0)} | {ratio_text(startup, 1.05)} |",
+            f"| bare program with Vantrel's manifest | {spread['startup.bare_styled'].text('ms', 0)} | "
+            f"{styled_cost:.2f} |",
+            f"| bare program | {spread['startup.bare'].text('ms', 0)} | 1.00 |", "",
+            f"Of the difference, the bare program with the manifest accounts for what the version 6 common "
+            f"controls cost: Wine loads and initialises its comctl32 before the first button can be made "
+            f"({styled_cost:.2f} times the bare program). Vantrel against that copy, {own_work:.2f}, is what it "
+            "does itself before its window shows: it loads shell32 (for the notification-area icon) and ole32 "
+            "with the program, initialises COM and names the log for screen readers, reads its layout from a "
+            "resource and builds the form from it, and creates an application window, the form and a window for "
+            "its timer. The bare program creates one window and its controls.", ""]
 
     # 7. Size
     v_stripped = values["size.win64.vantrel.stripped"]
@@ -415,9 +425,9 @@ def main():
                  "The CPU figure differs by more than a tenth: at a few tenths of a second a minute, counted in "
                  "1/100 s steps, a few steps make that difference.",
                  "The start-up agrees." if abs(startup - 1.005) <= 0.05 else
-                 "The start-up does not: Vantrel's window shows later than the bare program's by the work section 6 "
-                 "lists, which the bare program does not do; how the first figure was taken is not recorded, so "
-                 "this page cannot say which of its conditions differed."])]
+                 "The start-up does not: Vantrel's window shows later than the bare program's by the common "
+                 "controls and the work section 6 lists; how the first figure was taken is not recorded, so this page "
+                 "cannot say which of its conditions differed."])]
     head += ["", "![Append cost against log size, and probe cost against process count](performance.png)", ""]
     with open(args.document, "w") as out:
         out.write("\n".join(head + doc))
