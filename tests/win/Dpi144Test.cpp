@@ -11,13 +11,6 @@ namespace {
 
 using MainWindow = MainWindowTest;
 
-void ExpectPlace(HWND control, RECT expected)
-{
-    const RECT place = PlaceInParent(control);
-    EXPECT_TRUE(EqualRect(&place, &expected))
-        << place.left << "," << place.top << " " << place.right - place.left << "x" << place.bottom - place.top;
-}
-
 // The layout's 96-dpi figures times 1.5, rounded to the nearest pixel and halves away from zero.
 void ExpectLaidOutAt144(vcl::TForm& form, TForm1& controls)
 {

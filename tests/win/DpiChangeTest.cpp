@@ -93,9 +93,7 @@ TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
         };
         for (const auto& c : kControls) {
             SCOPED_TRACE(c.name);
-            const RECT place = PlaceInParent(c.control);
-            EXPECT_TRUE(EqualRect(&place, &c.place))
-                << place.left << "," << place.top << " " << place.right - place.left << "x" << place.bottom - place.top;
+            ExpectPlace(c.control, c.place);
         }
 
         const struct {

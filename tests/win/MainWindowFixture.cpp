@@ -12,6 +12,13 @@ RECT PlaceInParent(HWND control)
     return place;
 }
 
+void ExpectPlace(HWND control, RECT expected)
+{
+    const RECT place = PlaceInParent(control);
+    EXPECT_TRUE(EqualRect(&place, &expected))
+        << place.left << "," << place.top << " " << place.right - place.left << "x" << place.bottom - place.top;
+}
+
 void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit)
 {
     wchar_t text[64];

@@ -11,6 +11,8 @@
 
 // Where a control stands within its parent's client area.
 RECT PlaceInParent(HWND control);
+// The control stands exactly at `expected` within its parent.
+void ExpectPlace(HWND control, RECT expected);
 // A label stands at `topLeft`, fits its text on one line, and keeps to its side of the interval box.
 void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit);
 
