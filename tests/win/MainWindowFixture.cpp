@@ -55,6 +55,11 @@ void MainWindowTest::TearDown()
 {
     application_.reset();
     Form1 = nullptr;
+    // A test that closed the main window leaves its quit message behind. The pump stops at that message, so
+    // the next test's window would never see its keyboard input.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 void MainWindowTest::Click(vcl::TButton* button)
