@@ -15,13 +15,6 @@ HFONT FontOf(HWND control)
     return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
 }
 
-int FontHeight(HWND control)
-{
-    LOGFONTW font{};
-    GetObjectW(FontOf(control), sizeof font, &font);
-    return font.lfHeight;
-}
-
 // What the system does when the window meets another scale: it sends the new DPI and a window rectangle
 // whose client area is the old one grown by the ratio of the two.
 void ChangeDpi(UINT from, UINT to)
@@ -41,29 +34,26 @@ TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
     // Form1 at 96 dpi is where the other layout tests find it; each step starts from the one before.
     static const struct {
         UINT dpi;
-        SIZE client;
-        RECT button, groupBox, edit, memo;
-        POINT label2, label1;
-        int fontHeight;
+        LaidOut laidOut;
     } kSteps[] = {
         {120,
-         {424, 258},
-         {293, 10, 293 + 121, 10 + 91},
-         {10, 10, 10 + 275, 10 + 91},
-         {106, 33, 106 + 81, 33 + 26},
-         {10, 109, 10 + 404, 109 + 139},
-         {24, 36},
-         {195, 36},
-         -14},
+         {{424, 258},
+          {293, 10, 293 + 121, 10 + 91},
+          {10, 10, 10 + 275, 10 + 91},
+          {106, 33, 106 + 81, 33 + 26},
+          {10, 109, 10 + 404, 109 + 139},
+          {24, 36},
+          {195, 36},
+          -14}},
         {96,
-         {339, 206},
-         {234, 8, 234 + 97, 8 + 73},
-         {8, 8, 8 + 220, 8 + 73},
-         {85, 26, 85 + 65, 26 + 21},
-         {8, 87, 8 + 323, 87 + 111},
-         {19, 29},
-         {156, 29},
-         -11},
+         {{339, 206},
+          {234, 8, 234 + 97, 8 + 73},
+          {8, 8, 8 + 220, 8 + 73},
+          {85, 26, 85 + 65, 26 + 21},
+          {8, 87, 8 + 323, 87 + 111},
+          {19, 29},
+          {156, 29},
+          -11}},
     };
     const HWND memo = Form1->Memo1->Handle();
     Form1->Memo1->AppendLine(L"Find! 09:15:02");
@@ -77,42 +67,7 @@ TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
         dpi = step.dpi;
         vcl::Application->ProcessMessages();
 
-        RECT client;
-        GetClientRect(Form1->Handle(), &client);
-        EXPECT_EQ(client.right, step.client.cx);
-        EXPECT_EQ(client.bottom, step.client.cy);
-        const struct {
-            const char* name;
-            HWND control;
-            RECT place;
-        } kControls[] = {
-            {"Button1", Form1->Button1->Handle(), step.button},
-            {"GroupBox1", Form1->GroupBox1->Handle(), step.groupBox},
-            {"Edit1", Form1->Edit1->Handle(), step.edit},
-            {"Memo1", memo, step.memo},
-        };
-        for (const auto& c : kControls) {
-            SCOPED_TRACE(c.name);
-            ExpectPlace(c.control, c.place);
-        }
-
-        const struct {
-            const char* name;
-            HWND label;
-            POINT topLeft;
-            bool leftOfEdit;
-        } kLabels[] = {
-            {"Label2", Form1->Label2->Handle(), step.label2, true},
-            {"Label1", Form1->Label1->Handle(), step.label1, false},
-        };
-        for (const auto& c : kLabels) {
-            SCOPED_TRACE(c.name);
-            ExpectLabelBesideEdit(c.label, c.topLeft, c.leftOfEdit, Form1->Edit1->Handle());
-        }
-
-        for (HWND control : {Form1->Button1->Handle(), Form1->GroupBox1->Handle(), Form1->Label1->Handle(),
-                             Form1->Label2->Handle(), Form1->Edit1->Handle(), memo})
-            EXPECT_EQ(FontHeight(control), step.fontHeight);
+        ExpectLaidOut(*Form1, step.laidOut);
 
         EXPECT_EQ(Form1->Memo1->Text(), log);
         DWORD start = 0, end = 0;

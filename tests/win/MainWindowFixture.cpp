@@ -12,6 +12,9 @@ RECT PlaceInParent(HWND control)
     return place;
 }
 
+namespace {
+
+// The control stands exactly at `expected` within its parent.
 void ExpectPlace(HWND control, RECT expected)
 {
     const RECT place = PlaceInParent(control);
@@ -19,6 +22,7 @@ void ExpectPlace(HWND control, RECT expected)
         << place.left << "," << place.top << " " << place.right - place.left << "x" << place.bottom - place.top;
 }
 
+// A label stands at `topLeft`, fits its text on one line, and keeps to its side of the interval box.
 void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit)
 {
     wchar_t text[64];
@@ -40,6 +44,52 @@ void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit
         EXPECT_LE(place.right, editPlace.left);
     else
         EXPECT_GE(place.left, editPlace.right);
+}
+
+}  // namespace
+
+void ExpectLaidOut(TForm1& form, const LaidOut& expected)
+{
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, expected.client.cx);
+    EXPECT_EQ(client.bottom, expected.client.cy);
+    const struct {
+        const char* name;
+        HWND control;
+        RECT place;
+    } kControls[] = {
+        {"Button1", form.Button1->Handle(), expected.button},
+        {"GroupBox1", form.GroupBox1->Handle(), expected.groupBox},
+        {"Edit1", form.Edit1->Handle(), expected.edit},
+        {"Memo1", form.Memo1->Handle(), expected.memo},
+    };
+    for (const auto& c : kControls) {
+        SCOPED_TRACE(c.name);
+        ExpectPlace(c.control, c.place);
+    }
+
+    const struct {
+        const char* name;
+        HWND label;
+        POINT topLeft;
+        bool leftOfEdit;
+    } kLabels[] = {
+        {"Label2", form.Label2->Handle(), expected.label2, true},
+        {"Label1", form.Label1->Handle(), expected.label1, false},
+    };
+    for (const auto& c : kLabels) {
+        SCOPED_TRACE(c.name);
+        ExpectLabelBesideEdit(c.label, c.topLeft, c.leftOfEdit, form.Edit1->Handle());
+    }
+
+    for (HWND control : {form.Button1->Handle(), form.GroupBox1->Handle(), form.Label1->Handle(),
+                         form.Label2->Handle(), form.Edit1->Handle(), form.Memo1->Handle()}) {
+        LOGFONTW font{};
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font));
+        EXPECT_EQ(font.lfHeight, expected.fontHeight);
+        EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+    }
 }
 
 void MainWindowTest::SetUp()

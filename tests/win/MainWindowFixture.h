@@ -11,10 +11,18 @@
 
 // Where a control stands within its parent's client area.
 RECT PlaceInParent(HWND control);
-// The control stands exactly at `expected` within its parent.
-void ExpectPlace(HWND control, RECT expected);
-// A label stands at `topLeft`, fits its text on one line, and keeps to its side of the interval box.
-void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit);
+
+// Where the main window's layout puts everything at one scale, in pixels of that scale.
+struct LaidOut {
+    SIZE client;
+    RECT button, groupBox, edit, memo;
+    POINT label2, label1;
+    int fontHeight;
+};
+
+// The window's client area, every control's place, the labels beside the interval box, and Tahoma of the
+// expected height on every control.
+void ExpectLaidOut(TForm1& form, const LaidOut& expected);
 
 // The real main window, built from the program's own layout, shown and with its messages flowing.
 class MainWindowTest : public ::testing::Test {
