@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "vcl/LayoutValues.h"
+#include "vcl/TextInk.h"
 
 namespace vcl {
 namespace {
@@ -143,16 +144,12 @@ DWORD TLabel::Style() const
     return SS_LEFTNOWORDWRAP;
 }
 
-// Fonts differ in width between systems and scales; a label cut to a fixed width would lose its last word.
+// Fonts differ in width between systems and scales; a label cut to a fixed width would lose its last word,
+// and one cut to its text's advances the ink of a last glyph that reaches past them.
 void TLabel::FitToText()
 {
-    HDC dc = GetDC(Handle());
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
-    RECT extent{};
-    DrawTextW(dc, WindowText().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, previous);
-    ReleaseDC(Handle(), dc);
-    SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE extent = InkExtent(reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)), WindowText());
+    SetWindowPos(Handle(), nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 DWORD TEdit::Style() const

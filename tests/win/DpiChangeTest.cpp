@@ -77,6 +77,24 @@ TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
     }
 }
 
+// At 125 % the tail of the "y" of "Check Every" reaches past the text's advances; a label as wide as those
+// clips it.
+TEST_F(MainWindow, EveryScaleShowsTheLabelsWholeInk)
+{
+    UINT dpi = 96;
+    for (UINT next : {96u, 120u, 144u, 168u, 192u}) {
+        SCOPED_TRACE(testing::Message() << "at " << next << " dpi");
+        if (next != dpi)
+            ChangeDpi(dpi, next);
+        dpi = next;
+        vcl::Application->ProcessMessages();
+        for (const vcl::TLabel* label : {Form1->Label1, Form1->Label2}) {
+            SCOPED_TRACE(label->Name());
+            ExpectWholeInk(label->Handle());
+        }
+    }
+}
+
 // Each change makes a font for the new size; the one it replaces must go. Wine counts no GDI objects for
 // GetGuiResources, so the fonts themselves are checked as well: every one replaced no longer exists.
 TEST_F(MainWindow, ChangingDpiLeavesNoGdiObjectBehind)

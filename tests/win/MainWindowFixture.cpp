@@ -1,5 +1,9 @@
 #include "tests/win/MainWindowFixture.h"
 
+#include <algorithm>
+#include <climits>
+#include <functional>
+
 #include "tests/win/MessagePump.h"
 
 using namespace std::chrono_literals;
@@ -22,7 +26,75 @@ void ExpectPlace(HWND control, RECT expected)
         << place.left << "," << place.top << " " << place.right - place.left << "x" << place.bottom - place.top;
 }
 
-// A label stands at `topLeft`, fits its text on one line, and keeps to its side of the interval box.
+// The first and last column of a bitmap of `size` that `paint` inks: where its pixels differ from the
+// `background` the bitmap starts with.
+struct InkColumns {
+    int first = INT_MAX, last = INT_MIN;
+};
+InkColumns InkOf(SIZE size, COLORREF background, const std::function<void(HDC)>& paint)
+{
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    const RECT all{0, 0, size.cx, size.cy};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    GdiFlush();
+    const DWORD blank = static_cast<const DWORD*>(bits)[0];
+    paint(dc);
+    GdiFlush();
+    InkColumns ink;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            if ((static_cast<const DWORD*>(bits)[y * size.cx + x] & 0xFFFFFF) != (blank & 0xFFFFFF)) {
+                ink.first = std::min(ink.first, x);
+                ink.last = std::max(ink.last, x);
+            }
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
+}
+
+}  // namespace
+
+void ExpectWholeInk(HWND label)
+{
+    RECT client;
+    GetClientRect(label, &client);
+    // Room on both sides for ink beyond the label's edges.
+    const int margin = client.bottom * 2;
+    const SIZE room{client.right + 2 * margin, client.bottom};
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    wchar_t text[64];
+    GetWindowTextW(label, text, 64);
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+
+    const InkColumns unclipped = InkOf(room, face, [&](HDC dc) {
+        SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        RECT place{margin, 0, room.cx, room.cy};
+        DrawTextW(dc, text, -1, &place, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+    });
+    const InkColumns shown = InkOf(room, face, [&](HDC dc) {
+        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    });
+    ASSERT_LE(unclipped.first, unclipped.last) << "the text has no ink";
+    EXPECT_GE(unclipped.first - margin, 0) << "ink left of the label";
+    EXPECT_LT(unclipped.last - margin, client.right) << "ink right of the label, " << client.right << " wide";
+    EXPECT_EQ(shown.first, unclipped.first - margin) << "the label shows other ink than its text has";
+    EXPECT_EQ(shown.last, unclipped.last - margin) << "the label shows other ink than its text has";
+}
+
+namespace {
+
+// A label stands at `topLeft`, fits its text on one line with all its ink, and keeps to its side of the
+// interval box.
 void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit)
 {
     wchar_t text[64];
@@ -44,6 +116,7 @@ void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit
         EXPECT_LE(place.right, editPlace.left);
     else
         EXPECT_GE(place.left, editPlace.right);
+    ExpectWholeInk(label);
 }
 
 }  // namespace
@@ -83,8 +156,8 @@ void ExpectLaidOut(TForm1& form, const LaidOut& expected)
         ExpectLabelBesideEdit(c.label, c.topLeft, c.leftOfEdit, form.Edit1->Handle());
     }
 
-    for (HWND control : {form.Button1->Handle(), form.GroupBox1->Handle(), form.Label1->Handle(),
-                         form.Label2->Handle(), form.Edit1->Handle(), form.Memo1->Handle()}) {
+    for (HWND control : {form.Button1->Handle(), form.GroupBox1->Handle(), form.Label1->Handle(), form.Label2->Handle(),
+                         form.Edit1->Handle(), form.Memo1->Handle()}) {
         LOGFONTW font{};
         ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font));
         EXPECT_EQ(font.lfHeight, expected.fontHeight);

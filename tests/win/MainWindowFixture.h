@@ -12,6 +12,10 @@
 // Where a control stands within its parent's client area.
 RECT PlaceInParent(HWND control);
 
+// Every column of ink that the label's text has when drawn unclipped, the label shows: none lies past its
+// edges, where the label would clip it.
+void ExpectWholeInk(HWND label);
+
 // Where the main window's layout puts everything at one scale, in pixels of that scale.
 struct LaidOut {
     SIZE client;
