@@ -67,10 +67,36 @@ void TApplication::Initialize()
     }
 }
 
+// A shortcut set to run minimised or maximised, `start /min` and the Startup folder pass a show command in
+// the process's start-up information. The system applies it only to a window it takes for the program's main
+// one, which the form, owned by the application's window, is not; so it is applied here.
+void TApplication::ShowMainForm(TForm& main)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const WORD command = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+    switch (command) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        // Minimised the ordinary way: the taskbar button brings the form, as after Minimize.
+        ShowWindow(Handle(), command);
+        hiddenByMinimize_.push_back(&main);
+        break;
+    case SW_SHOWMAXIMIZED:
+        ShowWindow(main.Handle(), SW_SHOWMAXIMIZED);
+        break;
+    default:
+        main.SetVisible(true);
+    }
+}
+
 void TApplication::Run()
 {
     if (TForm* main = MainForm())
-        main->SetVisible(true);
+        ShowMainForm(*main);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
         Dispatch(message);

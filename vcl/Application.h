@@ -65,6 +65,8 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Dispatch(MSG& message);
+    // Shows the main form as the process's start-up information asks.
+    void ShowMainForm(TForm& main);
 
     // First, so it ends last: the forms use COM until they are gone.
     std::optional<ComApartment> com_;
