@@ -46,4 +46,15 @@ RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWO
     return frame;
 }
 
+// Without an answer the system scales the whole window rectangle by the ratio; the frame does not grow in
+// that ratio, so the client area would come out a pixel or two off the layout.
+SIZE ScaledWindowSize(const DpiFunctions& functions, SIZE window, UINT fromDpi, UINT toDpi, DWORD style, DWORD exStyle)
+{
+    const RECT from = FrameForClient(functions, {0, 0}, style, exStyle, fromDpi);
+    const RECT to = FrameForClient(functions, {0, 0}, style, exStyle, toDpi);
+    const auto scale = [&](int length) { return MulDiv(length, static_cast<int>(toDpi), static_cast<int>(fromDpi)); };
+    return {scale(window.cx - (from.right - from.left)) + (to.right - to.left),
+            scale(window.cy - (from.bottom - from.top)) + (to.bottom - to.top)};
+}
+
 }  // namespace vcl

@@ -23,6 +23,14 @@ UINT WindowDpi(const DpiFunctions& functions, HWND window);
 // The window rectangle around a client area at that DPI.
 RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi);
 
+// Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers name it only for builds that require
+// that system.
+constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
+
+// The window size to answer WM_GETDPISCALEDSIZE with when a window of size `window` at `fromDpi` goes to
+// `toDpi`: its client area scaled by the ratio, and the frame of the new DPI around it.
+SIZE ScaledWindowSize(const DpiFunctions& functions, SIZE window, UINT fromDpi, UINT toDpi, DWORD style, DWORD exStyle);
+
 // A length of the stored layout at `dpi`, rounded to the nearest pixel.
 inline int ScaleToDpi(int length, UINT dpi)
 {

@@ -4,6 +4,7 @@
 
 #include "vcl/ComponentClasses.h"
 #include "vcl/LayoutValues.h"
+#include "vcl/OnScreen.h"
 #include "vcl/WindowClass.h"
 
 namespace vcl {
@@ -141,8 +142,13 @@ void TForm::MakeFont()
 
 // Everything is laid out again from the stored layout, never from the places of the last DPI, so that going
 // back and forth between scales does not pile up rounding. The controls stay, with their text and caret.
+// Drawing is held back meanwhile, so that the controls do not show each move on its own. A hidden window is
+// left alone: letting it draw again would mark it visible.
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
 {
+    const bool drawing = IsWindowVisible(Handle()) != FALSE;
+    if (drawing)
+        SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
     dpi_ = dpi;
     UniqueFont previous = std::move(font_);
     MakeFont();
@@ -150,6 +156,23 @@ void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
         control->Place(Scaled(control->LayoutBounds()), font_.get());
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (drawing) {
+        SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+}
+
+// The system tells a window of a new DPI only while it is shown.
+void TForm::ApplyWindowDpi()
+{
+    const UINT dpi = WindowDpi(DpiCalls, Handle());
+    if (dpi == dpi_)
+        return;
+    RECT frame;
+    GetWindowRect(Handle(), &frame);
+    const SIZE size
+        = ScaledWindowSize(DpiCalls, {frame.right - frame.left, frame.bottom - frame.top}, dpi_, dpi, kFormStyle, 0);
+    ChangeDpi(dpi, {frame.left, frame.top, frame.left + size.cx, frame.top + size.cy});
 }
 
 // The dialog manager walks siblings in creation order, so controls with a tab stop are created in tab order.
@@ -277,18 +300,15 @@ bool TForm::Visible() const
     return IsWindowVisible(Handle()) != FALSE;
 }
 
-// A window shown while maximised is shown at its normal place first and maximised once it is on screen. Wine
-// writes the state of a window that is not on screen onto its X window itself, but once the window is on
-// screen it only asks the window manager to change it; with no window manager that state would stay
-// maximised for good, and after the next Restore Wine would take the window back to maximised at its
-// normal size. Shown normal, the X window carries no maximised state to go stale.
+// A hidden window comes back in one step as it was hidden, maximised or not, and where it was, unless no
+// screen shows that place any more.
 void TForm::SetVisible(bool visible)
 {
     const HWND window = Handle();
-    if (visible && !IsWindowVisible(window) && IsZoomed(window)) {
-        ShowWindow(window, SW_SHOWNORMAL);
-        ShowWindow(window, SW_SHOWMAXIMIZED);
-        return;
+    if (visible && !IsWindowVisible(window)) {
+        if (IsZoomed(window) ? ShowMaximisedOnScreen(window) : (MoveHiddenWindowOntoScreen(window), false))
+            return;
+        ApplyWindowDpi();
     }
     ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
 }
@@ -391,6 +411,11 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
             owner_->FormVisibilityChanged();
         break;
+    case kGetDpiScaledSizeMessage: {
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        *size = ScaledWindowSize(DpiCalls, *size, dpi_, static_cast<UINT>(wParam), kFormStyle, 0);
+        return TRUE;
+    }
     case WM_DPICHANGED:
         ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;

@@ -160,6 +160,7 @@ private:
     TBounds Scaled(const TBounds& bounds) const;
     void MakeFont();
     void ChangeDpi(UINT dpi, const RECT& suggested);
+    void ApplyWindowDpi();
     void BindFields(const LayoutObject& root);
     TNotifyEvent BindEvent(const LayoutProperty& property);
     TControl* FocusedControl() const;

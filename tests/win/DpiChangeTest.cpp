@@ -1,3 +1,6 @@
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,56 +8,67 @@
 
 #include "tests/win/MainWindowFixture.h"
 #include "vcl/Application.h"
+#include "vcl/Dpi.h"
 
 namespace {
 
-using MainWindow = MainWindowTest;
+// Windows draws a window's frame at the window's DPI; Wine draws every frame at the system's, which a
+// message cannot change. The frame the form computes must be the one this world draws.
+class DpiChange : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Form1->DpiCalls.adjustWindowRectExForDpi = nullptr;
+    }
+};
 
 HFONT FontOf(HWND control)
 {
     return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
 }
 
-// What the system does when the window meets another scale: it sends the new DPI and a window rectangle
-// whose client area is the old one grown by the ratio of the two.
+// What the system does when the window meets another scale: it asks the window what size it wants at the new
+// DPI and, where it gets no answer, scales the whole window rectangle by the ratio of the two; then it sends
+// the new DPI and a rectangle of that size.
 void ChangeDpi(UINT from, UINT to)
 {
     const HWND window = Form1->Handle();
-    RECT frame, client;
+    RECT frame;
     GetWindowRect(window, &frame);
-    GetClientRect(window, &client);
-    const int grownX = MulDiv(client.right, static_cast<int>(to), static_cast<int>(from)) - client.right;
-    const int grownY = MulDiv(client.bottom, static_cast<int>(to), static_cast<int>(from)) - client.bottom;
-    RECT suggested{frame.left, frame.top, frame.right + grownX, frame.bottom + grownY};
+    SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    if (!SendMessageW(window, vcl::kGetDpiScaledSizeMessage, to, reinterpret_cast<LPARAM>(&size)))
+        size = {MulDiv(size.cx, static_cast<int>(to), static_cast<int>(from)),
+                MulDiv(size.cy, static_cast<int>(to), static_cast<int>(from))};
+    RECT suggested{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
 }
 
-TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
+// The layout's 96-dpi figures, and those times 1.25 rounded to the nearest pixel and halves away from zero.
+constexpr LaidOut kAt96{{339, 206},
+                        {234, 8, 234 + 97, 8 + 73},
+                        {8, 8, 8 + 220, 8 + 73},
+                        {85, 26, 85 + 65, 26 + 21},
+                        {8, 87, 8 + 323, 87 + 111},
+                        {19, 29},
+                        {156, 29},
+                        -11};
+constexpr LaidOut kAt120{{424, 258},
+                         {293, 10, 293 + 121, 10 + 91},
+                         {10, 10, 10 + 275, 10 + 91},
+                         {106, 33, 106 + 81, 33 + 26},
+                         {10, 109, 10 + 404, 109 + 139},
+                         {24, 36},
+                         {195, 36},
+                         -14};
+
+TEST_F(DpiChange, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
 {
     // Form1 at 96 dpi is where the other layout tests find it; each step starts from the one before.
     static const struct {
         UINT dpi;
-        LaidOut laidOut;
-    } kSteps[] = {
-        {120,
-         {{424, 258},
-          {293, 10, 293 + 121, 10 + 91},
-          {10, 10, 10 + 275, 10 + 91},
-          {106, 33, 106 + 81, 33 + 26},
-          {10, 109, 10 + 404, 109 + 139},
-          {24, 36},
-          {195, 36},
-          -14}},
-        {96,
-         {{339, 206},
-          {234, 8, 234 + 97, 8 + 73},
-          {8, 8, 8 + 220, 8 + 73},
-          {85, 26, 85 + 65, 26 + 21},
-          {8, 87, 8 + 323, 87 + 111},
-          {19, 29},
-          {156, 29},
-          -11}},
-    };
+        const LaidOut& laidOut;
+    } kSteps[] = {{120, kAt120}, {96, kAt96}};
     const HWND memo = Form1->Memo1->Handle();
     Form1->Memo1->AppendLine(L"Find! 09:15:02");
     SendMessageW(memo, EM_SETSEL, 3, 7);
@@ -79,7 +93,7 @@ TEST_F(MainWindow, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
 
 // At 125 % the tail of the "y" of "Check Every" reaches past the text's advances; a label as wide as those
 // clips it.
-TEST_F(MainWindow, EveryScaleShowsTheLabelsWholeInk)
+TEST_F(DpiChange, EveryScaleShowsTheLabelsWholeInk)
 {
     UINT dpi = 96;
     for (UINT next : {96u, 120u, 144u, 168u, 192u}) {
@@ -95,9 +109,48 @@ TEST_F(MainWindow, EveryScaleShowsTheLabelsWholeInk)
     }
 }
 
+bool drawnWhileMoved = false;
+
+LRESULT CALLBACK RecordDrawing(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_WINDOWPOSCHANGED && IsWindowVisible(GetAncestor(control, GA_ROOT)))
+        drawnWhileMoved = true;
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+// Moving every control while the window draws would show each one's move on its own: the window flickers.
+TEST_F(DpiChange, TheControlsMoveWhileTheWindowHoldsItsDrawingBack)
+{
+    const HWND edit = Form1->Edit1->Handle();
+    SetWindowSubclass(edit, &RecordDrawing, 0, 0);
+    ChangeDpi(96, 120);
+    RemoveWindowSubclass(edit, &RecordDrawing, 0);
+    vcl::Application->ProcessMessages();
+    EXPECT_FALSE(drawnWhileMoved);
+    EXPECT_TRUE(Form1->Visible()) << "the window draws no more";
+    ExpectLaidOut(*Form1, kAt120);
+}
+
+UINT WINAPI At120Dpi(HWND)
+{
+    return 120;
+}
+
+// The system tells a window of a new DPI only while it is shown; a hidden window may have been moved to
+// another monitor, or its monitor's scale changed, meanwhile.
+TEST_F(DpiChange, ADpiChangedWhileHiddenIsAppliedWhenShown)
+{
+    Form1->SetVisible(false);
+    Form1->DpiCalls.getDpiForWindow = &At120Dpi;
+    Form1->SetVisible(true);
+    vcl::Application->ProcessMessages();
+    EXPECT_TRUE(Form1->Visible());
+    ExpectLaidOut(*Form1, kAt120);
+}
+
 // Each change makes a font for the new size; the one it replaces must go. Wine counts no GDI objects for
 // GetGuiResources, so the fonts themselves are checked as well: every one replaced no longer exists.
-TEST_F(MainWindow, ChangingDpiLeavesNoGdiObjectBehind)
+TEST_F(DpiChange, ChangingDpiLeavesNoGdiObjectBehind)
 {
     const DWORD objectsBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     std::vector<HFONT> replaced;
