@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/win/HideAndShow.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessagePump.h"
 
@@ -187,57 +188,8 @@ TEST_F(Tray, EndingWhileHiddenLeavesNoIconBehind)
 // place, and Maximise works again.
 TEST_F(Tray, TheWindowComesBackAsItWasHiddenMaximisedOrNot)
 {
-    static const struct {
-        const char* way;
-        bool maximised;
-        bool iconRefused;
-    } kCases[] = {
-        {"normal, back from the icon", false, false},
-        {"maximised, back from the icon", true, false},
-        {"normal, icon refused, back from the taskbar button", false, true},
-        {"maximised, icon refused, back from the taskbar button", true, true},
-    };
-    const HWND window = Form1->Handle();
-    SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    RECT normal;
-    GetWindowRect(window, &normal);
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.way);
-        recorded_.refuseAdd = c.iconRefused;
-        if (c.maximised)
-            SystemCommand(window, SC_MAXIMIZE);
-        ASSERT_EQ(IsZoomed(window) != FALSE, c.maximised);
-        RECT hidden;
-        GetWindowRect(window, &hidden);
-
-        Minimise();
-        ASSERT_FALSE(Form1->Visible());
-        if (c.iconRefused)
-            SystemCommand(vcl::Application->Handle(), SC_RESTORE);
-        else
-            IconEvent(WM_LBUTTONDOWN);
-        vcl::Application->ProcessMessages();
-
-        EXPECT_TRUE(Form1->Visible());
-        EXPECT_FALSE(IsIconic(window));
-        EXPECT_EQ(IsZoomed(window) != FALSE, c.maximised);
-        RECT back;
-        GetWindowRect(window, &back);
-        EXPECT_TRUE(EqualRect(&back, &hidden)) << "not where and as large as it was";
-
-        if (c.maximised) {
-            SystemCommand(window, SC_RESTORE);
-            EXPECT_FALSE(IsZoomed(window));
-            EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZE);
-            RECT restored;
-            GetWindowRect(window, &restored);
-            EXPECT_TRUE(EqualRect(&restored, &normal)) << "not at its earlier normal place and size";
-            SystemCommand(window, SC_MAXIMIZE);
-            EXPECT_TRUE(IsZoomed(window)) << "Maximise does nothing";
-            SystemCommand(window, SC_RESTORE);
-            EXPECT_FALSE(IsZoomed(window));
-        }
-    }
+    ExpectComesBackAsHidden(
+        {[this](bool refuse) { recorded_.refuseAdd = refuse; }, [] { vcl::Application->ProcessMessages(); }});
 }
 
 TEST_F(Tray, OtherSystemCommandsKeepTheirSystemBehaviour)

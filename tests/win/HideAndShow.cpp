@@ -1,0 +1,197 @@
+#include "tests/win/HideAndShow.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <vector>
+
+bool refuseIcons = false;
+
+BOOL WINAPI RefusableShell(DWORD message, PNOTIFYICONDATAW data)
+{
+    if (message == NIM_ADD && refuseIcons)
+        return FALSE;
+    return Shell_NotifyIconW(message, data);
+}
+
+void HideAndShowTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    Form1->NotifyIconShell = &RefusableShell;
+}
+
+void HideAndShowTest::TearDown()
+{
+    MainWindowTest::TearDown();
+    refuseIcons = false;
+}
+
+namespace {
+
+struct Way {
+    const char* name;
+    bool iconRefused;
+};
+constexpr Way kWays[] = {{"back from the icon", false}, {"icon refused, back from the taskbar button", true}};
+
+void SystemCommand(const HideAndShowWorld& world, HWND window, WPARAM command)
+{
+    SendMessageW(window, WM_SYSCOMMAND, command, 0);
+    world.settle();
+}
+
+void Hide(const HideAndShowWorld& world, const Way& way)
+{
+    world.refuseIcon(way.iconRefused);
+    SystemCommand(world, Form1->Handle(), SC_MINIMIZE);
+}
+
+void BringBack(const HideAndShowWorld& world, const Way& way)
+{
+    if (way.iconRefused)
+        SystemCommand(world, vcl::Application->Handle(), SC_RESTORE);
+    else {
+        SendMessageW(Form1->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN);
+        world.settle();
+    }
+}
+
+bool Maximised(HWND window)
+{
+    return IsZoomed(window) || (GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZE);
+}
+
+RECT PlaceOf(HWND window)
+{
+    RECT place;
+    GetWindowRect(window, &place);
+    return place;
+}
+
+// The sizes the window reports while it is brought back.
+std::vector<WPARAM>* sizesSeen = nullptr;
+
+LRESULT CALLBACK RecordSizes(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_SIZE && sizesSeen)
+        sizesSeen->push_back(wParam);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ExpectComesBackAsHidden(const HideAndShowWorld& world)
+{
+    const HWND window = Form1->Handle();
+    SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    world.settle();
+    const RECT normal = PlaceOf(window);
+    SetWindowSubclass(window, &RecordSizes, 0, 0);
+    for (const bool maximised : {false, true}) {
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(testing::Message() << (maximised ? "maximised, " : "normal, ") << way.name);
+            if (maximised)
+                SystemCommand(world, window, SC_MAXIMIZE);
+            ASSERT_EQ(IsZoomed(window) != FALSE, maximised);
+            const RECT hidden = PlaceOf(window);
+
+            Hide(world, way);
+            ASSERT_FALSE(Form1->Visible());
+            std::vector<WPARAM> sizes;
+            sizesSeen = &sizes;
+            BringBack(world, way);
+            sizesSeen = nullptr;
+
+            EXPECT_TRUE(Form1->Visible());
+            EXPECT_FALSE(IsIconic(window));
+            EXPECT_EQ(IsZoomed(window) != FALSE, maximised);
+            const RECT back = PlaceOf(window);
+            EXPECT_TRUE(EqualRect(&back, &hidden)) << "not where and as large as it was";
+            if (maximised) {
+                for (WPARAM size : sizes)
+                    EXPECT_NE(size, static_cast<WPARAM>(SIZE_RESTORED)) << "shown at its normal size on the way";
+                SystemCommand(world, window, SC_RESTORE);
+                EXPECT_FALSE(Maximised(window)) << "restored, but still marked maximised";
+                const RECT restored = PlaceOf(window);
+                EXPECT_TRUE(EqualRect(&restored, &normal)) << "not at its earlier normal place and size";
+            }
+            SystemCommand(world, window, SC_MAXIMIZE);
+            const RECT maximisedPlace = PlaceOf(window);
+            EXPECT_TRUE(IsZoomed(window) && maximisedPlace.right - maximisedPlace.left > normal.right - normal.left)
+                << "Maximise does nothing";
+            SystemCommand(world, window, SC_RESTORE);
+            EXPECT_FALSE(Maximised(window));
+            const RECT restored = PlaceOf(window);
+            EXPECT_TRUE(EqualRect(&restored, &normal));
+        }
+    }
+    RemoveWindowSubclass(window, &RecordSizes, 0);
+}
+
+void ExpectComesBackOnScreen(const HideAndShowWorld& world)
+{
+    const HWND window = Form1->Handle();
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1) << "the places below are for one monitor";
+    const RECT frame = PlaceOf(window);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const struct {
+        const char* where;
+        POINT at;
+        POINT back;
+    } kPlaces[] = {
+        {"on a monitor right of the screen, now gone",
+         {work.right + 500, work.top + 100},
+         {work.right - width, work.top + 100}},
+        {"just past the screen's right edge", {work.right, work.top + 50}, {work.right - width, work.top + 50}},
+        {"on a monitor below the screen, now gone",
+         {work.left + 60, work.bottom + 300},
+         {work.left + 60, work.bottom - height}},
+        {"above and left of the screen", {work.left - width - 700, work.top - height - 400}, {work.left, work.top}},
+        {"wholly on the screen", {work.left + 40, work.top + 30}, {work.left + 40, work.top + 30}},
+        {"hanging off the screen's right edge", {work.right - 50, work.top + 100}, {work.right - 50, work.top + 100}},
+        {"hanging off the screen's bottom right corner",
+         {work.right - 60, work.bottom - 40},
+         {work.right - 60, work.bottom - 40}},
+    };
+    for (const auto& place : kPlaces) {
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(testing::Message() << place.where << ", " << way.name);
+            Hide(world, way);
+            ASSERT_FALSE(Form1->Visible());
+            SetWindowPos(window, nullptr, place.at.x, place.at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            world.settle();
+            BringBack(world, way);
+            ASSERT_TRUE(Form1->Visible());
+            const RECT back = PlaceOf(window);
+            EXPECT_EQ(back.left, place.back.x);
+            EXPECT_EQ(back.top, place.back.y);
+            EXPECT_EQ(back.right - back.left, width);
+            EXPECT_EQ(back.bottom - back.top, height);
+        }
+    }
+
+    // A maximised window is judged by its normal place: here one on a monitor now gone, maximised on the screen.
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(testing::Message() << "maximised, normal place on a monitor now gone, " << way.name);
+        SetWindowPos(window, nullptr, work.right + 500, work.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        world.settle();
+        SystemCommand(world, window, SC_MAXIMIZE);
+        ASSERT_TRUE(IsZoomed(window));
+        const RECT maximisedPlace = PlaceOf(window);
+        Hide(world, way);
+        ASSERT_FALSE(Form1->Visible());
+
+        BringBack(world, way);
+        EXPECT_TRUE(IsZoomed(window));
+        const RECT back = PlaceOf(window);
+        EXPECT_TRUE(EqualRect(&back, &maximisedPlace)) << "not maximised on the screen";
+        SystemCommand(world, window, SC_RESTORE);
+        const RECT normal = PlaceOf(window);
+        EXPECT_EQ(normal.right, work.right) << "the normal place is not whole on the screen";
+        EXPECT_EQ(normal.top, work.top + 30);
+        EXPECT_EQ(normal.right - normal.left, width);
+    }
+}
