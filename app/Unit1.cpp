@@ -71,11 +71,10 @@ void TForm1::Timer1Timer(vcl::TObject*)
 void TForm1::SystemCommandMessage(vcl::TMessage& Message)
 {
     // The low four bits of the command are the system's own.
-    if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) {
+    if ((Message.WParam & 0xFFF0) == SC_MINIMIZE)
         HideToTray();
-        return;
-    }
-    Message.Result = DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+    else
+        Message.Handled = false;
 }
 
 void TForm1::TrayIconMessage(vcl::TMessage& Message)
@@ -99,7 +98,6 @@ void TForm1::EndMessage(vcl::TMessage& Message)
     const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
     if (ending)
         tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
-    Message.Handled = false;
 }
 
 // Without an icon a hidden window could not be reached again, and the log lives only there: when the shell

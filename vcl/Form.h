@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,7 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OwnAnswer(UINT message, WPARAM wParam, LPARAM lParam);
 
     void CreateWindowHandle(const LayoutObject& root);
     void MakeFont();

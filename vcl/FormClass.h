@@ -10,8 +10,9 @@ namespace vcl {
 
 class TForm;
 
-// A window message as a form's message handler sees it. The handler sets Result, or clears Handled to let
-// the form's own handling and the default procedure have the message after it.
+// A window message as a form's message handler sees it, after the form's own handling of it, which always
+// runs. The handler sets Result, or clears Handled to let the message go on as if it had no handler: to the
+// form's own answer where the form gives one, else to the default window procedure.
 struct TMessage {
     UINT Msg;
     WPARAM WParam;

@@ -51,17 +51,26 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
+// The form's own handling comes first and runs whatever a bound handler then does, so that no handler can
+// keep the form from ending the program, rescaling, keeping its focus or showing its taskbar button.
 LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const std::optional<LRESULT> answer = OwnAnswer(message, wParam, lParam);
     for (const MessageBinding& binding : class_.messages) {
         if (binding.message == message) {
-            TMessage bound{message, wParam, lParam};
+            TMessage bound{message, wParam, lParam, answer.value_or(0)};
             binding.handle(*this, bound);
             if (bound.Handled)
                 return bound.Result;
             break;
         }
     }
+    return answer ? *answer : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Null where the default procedure is to answer.
+std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_COMMAND:
         if (TControl* control = lParam ? components_.WithCommandId(LOWORD(wParam)) : nullptr)
@@ -91,16 +100,16 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_WINDOWPOSCHANGED:
         if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
             owner_->FormVisibilityChanged();
-        break;
+        return std::nullopt;
     case WM_DPICHANGED:
         ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_DESTROY:
         names_.TakeBack();
         owner_->FormDestroyed(*this);
-        break;
+        return std::nullopt;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return std::nullopt;
 }
 
 }  // namespace vcl

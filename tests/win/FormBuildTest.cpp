@@ -43,12 +43,14 @@ public:
     void ProbeMessage(vcl::TMessage& message);
     void FailMessage(vcl::TMessage& message);
     void PassOnMessage(vcl::TMessage& message);
+    void Keep(vcl::TMessage& message);
 
     int counted = 0;
     vcl::TObject* lastSender = nullptr;
     int probed = 0;
     vcl::TMessage lastProbe{};
     int passedOn = 0;
+    int kept = 0;
     // What Fail and FailMessage do.
     std::function<void()> failure = [] {};
 };
@@ -67,6 +69,9 @@ const vcl::MessageBinding kProbeMessages[] = {
     vcl::Message<&TProbeForm::ProbeMessage>(kProbeMessage),
     vcl::Message<&TProbeForm::FailMessage>(kFailMessage),
     vcl::Message<&TProbeForm::PassOnMessage>(kPassedOnMessage),
+    // Kept from the default procedure, as a handler that forgets to pass them on keeps them.
+    vcl::Message<&TProbeForm::Keep>(WM_ACTIVATE),
+    vcl::Message<&TProbeForm::Keep>(WM_DPICHANGED),
 };
 const vcl::TFormClass kProbeFormClass{L"TProbeForm", kProbeFields, kProbeHandlers, kProbeMessages};
 
@@ -99,6 +104,11 @@ void TProbeForm::PassOnMessage(vcl::TMessage& message)
 {
     ++passedOn;
     message.Handled = false;
+}
+
+void TProbeForm::Keep(vcl::TMessage&)
+{
+    ++kept;
 }
 
 // Numbered, so the bad-layout cases below can say which line they break and where the error must point.
@@ -275,6 +285,31 @@ TEST_F(FormBuild, MessagesGoToTheHandlerBoundToTheirNumberAndTheRestToTheDefault
     EXPECT_TRUE(SetWindowTextW(form, L"Renamed"));
     EXPECT_EQ(form_.passedOn, 1);
     EXPECT_EQ(form_.Caption(), L"Renamed") << "a handler that did not handle its message kept it from the system";
+}
+
+TEST_F(FormBuild, TheFormsOwnHandlingRunsWhateverAHandlerDoes)
+{
+    BuildAndShowProbe();
+    const HWND form = form_.Handle();
+    {
+        SCOPED_TRACE("a change of display scale");
+        RECT suggested;
+        GetWindowRect(form, &suggested);
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        RECT button;
+        GetWindowRect(form_.Button1->Handle(), &button);
+        EXPECT_EQ(button.right - button.left, 135) << "the controls kept their place at the old scale";
+    }
+    {
+        SCOPED_TRACE("the form going inactive and active again");
+        SetFocus(form_.Memo1->Handle());
+        ASSERT_EQ(GetFocus(), form_.Memo1->Handle());
+        SendMessageW(form, WM_ACTIVATE, WA_INACTIVE, 0);
+        SetFocus(form_.Button1->Handle());
+        SendMessageW(form, WM_ACTIVATE, WA_ACTIVE, 0);
+        EXPECT_EQ(GetFocus(), form_.Memo1->Handle()) << "the focus did not come back where it was";
+    }
+    EXPECT_GE(form_.kept, 3);
 }
 
 TEST_F(FormBuild, AnErrorInAHandlerIsShownAndTheFormGoesOn)
