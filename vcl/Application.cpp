@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
 
 namespace vcl {
@@ -58,7 +59,7 @@ void TApplication::Initialize()
     window_.reset(CreateWindowExW(0, kApplicationClassName, title_.c_str(),
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr));
+                                  nullptr, GetModuleHandleW(nullptr), this));
     if (!window_)
         throw Exception(L"Cannot create the application window");
     if (icon_) {
@@ -165,14 +166,15 @@ void TApplication::Restore()
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    TApplication* application = WindowObject<TApplication>(window, message, lParam);
     // The system sends its commands for the taskbar button here; the low four bits are the system's own.
-    if (message == WM_SYSCOMMAND && Application && window == Application->Handle()) {
+    if (application && message == WM_SYSCOMMAND) {
         switch (wParam & 0xFFF0) {
         case SC_MINIMIZE:
-            Application->Minimize();
+            application->Minimize();
             return 0;
         case SC_RESTORE:
-            Application->Restore();
+            application->Restore();
             return 0;
         }
     }

@@ -1,6 +1,7 @@
 #include "vcl/Form.h"
 
 #include "vcl/FormBinding.h"
+#include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
 
 namespace vcl {
@@ -37,8 +38,8 @@ void TForm::Build(std::wstring_view layout, TFormOwner& owner)
     try {
         CreateWindowHandle(root);
         components_.Build(
-            root, [this](const LayoutProperty& property) { return BindEvent(*this, class_, property); }, Handle(), dpi_,
-            font_.get());
+            root, [this](const LayoutProperty& property) { return BindEvent(*this, class_, property); }, *owner_,
+            Handle(), dpi_, font_.get());
         BindFields(*this, class_, components_, root);
         components_.Loaded();
         names_.Give(Annotation, components_.Controls());
@@ -52,7 +53,7 @@ void TForm::Unbuild()
 {
     if (window_) {
         names_.TakeBack();
-        SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+        DetachWindowObject(window_.get());
     }
     window_.reset();
     components_.Clear();

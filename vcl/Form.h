@@ -16,18 +16,17 @@
 #include "vcl/Handles.h"
 #include "vcl/LayoutResource.h"
 #include "vcl/ScreenReaderNames.h"
+#include "vcl/Timer.h"
 
 namespace vcl {
 
-// What a form needs of the application that owns it.
-class TFormOwner {
+// What a form needs of the application that owns it; its timers report their errors to the same owner.
+class TFormOwner : public TTimerOwner {
 public:
     // The window that owns the form's window: it carries the program's taskbar button.
     virtual HWND OwnerWindow() const = 0;
     // The icon of a form whose layout gives none.
     virtual HICON DefaultIcon() const = 0;
-    // Shows what a handler threw; nothing may reach the system.
-    virtual void ShowException(std::exception_ptr error) = 0;
     virtual void FormVisibilityChanged() = 0;
     // The form's window is going.
     virtual void FormDestroyed(const TForm& form) = 0;

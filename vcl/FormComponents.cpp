@@ -28,9 +28,10 @@ struct TFormComponents::Node {
     std::vector<Node> children;
 };
 
-void TFormComponents::Build(const LayoutObject& root, const EventBinder& bindEvent, HWND form, UINT dpi, HFONT font)
+void TFormComponents::Build(const LayoutObject& root, const EventBinder& bindEvent, TTimerOwner& timerOwner, HWND form,
+                            UINT dpi, HFONT font)
 {
-    CreateWindows(CreateComponents(root, bindEvent), form, dpi, font);
+    CreateWindows(CreateComponents(root, bindEvent, timerOwner), form, dpi, font);
 }
 
 void TFormComponents::Clear()
@@ -40,11 +41,12 @@ void TFormComponents::Clear()
 }
 
 std::vector<TFormComponents::Node> TFormComponents::CreateComponents(const LayoutObject& parent,
-                                                                     const EventBinder& bindEvent)
+                                                                     const EventBinder& bindEvent,
+                                                                     TTimerOwner& timerOwner)
 {
     std::vector<Node> nodes;
     for (const LayoutObject& object : parent.children) {
-        std::unique_ptr<TLayoutComponent> component = CreateComponentOfClass(object.className);
+        std::unique_ptr<TLayoutComponent> component = CreateComponentOfClass(object.className, timerOwner);
         if (!component)
             throw LayoutError(object.line, L"unknown component class '" + object.className + L"'");
         component->SetName(object.name);
@@ -55,7 +57,7 @@ std::vector<TFormComponents::Node> TFormComponents::CreateComponents(const Layou
             throw LayoutError(object.children.front().line, object.className + L" cannot hold other components");
         components_.push_back(std::move(component));
         nodes.push_back({&object, components_.back().get(), {}});
-        nodes.back().children = CreateComponents(object, bindEvent);
+        nodes.back().children = CreateComponents(object, bindEvent, timerOwner);
     }
     return nodes;
 }

@@ -9,6 +9,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/LayoutReader.h"
+#include "vcl/Timer.h"
 
 namespace vcl {
 
@@ -19,7 +20,8 @@ public:
     // Creates the components with their properties, then the controls' windows inside `form` at `dpi`,
     // each parent's children in creation order. Throws LayoutError for a component that cannot be as the
     // layout says.
-    void Build(const LayoutObject& root, const EventBinder& bindEvent, HWND form, UINT dpi, HFONT font);
+    void Build(const LayoutObject& root, const EventBinder& bindEvent, TTimerOwner& timerOwner, HWND form, UINT dpi,
+               HFONT font);
     // Forgets everything Build made; the windows are the form window's to destroy.
     void Clear();
 
@@ -37,7 +39,8 @@ public:
 
 private:
     struct Node;
-    std::vector<Node> CreateComponents(const LayoutObject& parent, const EventBinder& bindEvent);
+    std::vector<Node> CreateComponents(const LayoutObject& parent, const EventBinder& bindEvent,
+                                       TTimerOwner& timerOwner);
     void CreateWindows(const std::vector<Node>& children, HWND parent, UINT dpi, HFONT font);
 
     std::vector<std::unique_ptr<TLayoutComponent>> components_;

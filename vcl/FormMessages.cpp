@@ -1,5 +1,7 @@
 #include "vcl/Form.h"
 
+#include "vcl/WindowAttachment.h"
+
 namespace vcl {
 
 TControl* TForm::FocusedControl() const
@@ -28,17 +30,13 @@ void TForm::RestoreFocus()
 
 LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_.reset(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    TForm* form = WindowObject<TForm>(window, message, lParam);
     if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        form->window_.reset(window);
     if (message == WM_NCDESTROY) {
         // The system destroys the window (it was closed): nothing is left for the owner to destroy.
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->window_.release();
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -199,6 +199,31 @@ std::string ClassNamesOfNew(const std::set<HWND>& before, const std::set<HWND>& 
     return names;
 }
 
+// While it lives, the system refuses this thread every window of the timer's class, as a system out of window
+// handles would; nothing else makes window creation fail on demand.
+class TimerWindowsRefused {
+public:
+    TimerWindowsRefused() : hook_(SetWindowsHookExW(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) {}
+    ~TimerWindowsRefused() { UnhookWindowsHookEx(hook_); }
+    TimerWindowsRefused(const TimerWindowsRefused&) = delete;
+    TimerWindowsRefused& operator=(const TimerWindowsRefused&) = delete;
+
+    bool Active() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND) {
+            const wchar_t* className = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass;
+            if (!IS_INTRESOURCE(className) && _wcsicmp(className, L"VantrelTimer") == 0)
+                return 1;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_;
+};
+
 class FormBuild : public ::testing::Test {
 protected:
     void SetUp() override { application_.Initialize(); }
@@ -352,6 +377,23 @@ TEST_F(FormBuild, AnErrorInAHandlerIsShownAndTheFormGoesOn)
         EXPECT_FALSE(watcher.Result().shown);
         EXPECT_EQ(form_.counted, counted + 1) << "the form stopped answering after the error";
     }
+}
+
+TEST_F(FormBuild, ATimerWhoseWindowTheSystemRefusesStopsTheBuildSayingSo)
+{
+    const std::set<HWND> before = WindowsOfThisThread();
+    {
+        TimerWindowsRefused refused;
+        ASSERT_TRUE(refused.Active());
+        try {
+            form_.Build(ProbeLayout(), application_);
+            ADD_FAILURE() << "built without the timer's window";
+        } catch (const vcl::Exception& error) {
+            EXPECT_EQ(error.Message(), L"Cannot create the window of a timer");
+        }
+    }
+    EXPECT_EQ(form_.Handle(), nullptr);
+    EXPECT_EQ(WindowsOfThisThread(), before);
 }
 
 TEST_F(FormBuild, ABadLayoutIsReportedWithItsLineAndLeavesNoWindow)
