@@ -69,6 +69,9 @@ void TTimer::Rearm()
     }
 }
 
+// The message box that shows an error runs a message loop of its own, which goes on delivering ticks: a
+// handler that fails at every tick would open one box over the other until the user gave up. While this
+// timer's box is open, the handler still runs, but what it throws is not shown again.
 void TTimer::Tick()
 {
     if (!OnTimer)
@@ -76,7 +79,11 @@ void TTimer::Tick()
     try {
         OnTimer(this);
     } catch (...) {
+        if (showingError_)
+            return;
+        showingError_ = true;
         owner_.ShowException(std::current_exception());
+        showingError_ = false;
     }
 }
 

@@ -62,6 +62,7 @@ private:
     SetTimerFunction setTimer_ = &::SetTimer;
     bool enabled_ = true;
     std::uint32_t interval_ = 1000;
+    bool showingError_ = false;
 };
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
@@ -199,6 +201,22 @@ std::string ClassNamesOfNew(const std::set<HWND>& before, const std::set<HWND>& 
     return names;
 }
 
+BOOL CALLBACK CollectMessageBox(HWND window, LPARAM boxes)
+{
+    wchar_t name[16] = L"";
+    if (IsWindowVisible(window) && GetClassNameW(window, name, std::size(name)) && std::wstring_view(name) == L"#32770")
+        reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(window);
+    return TRUE;
+}
+
+// The message boxes this thread has open.
+std::vector<HWND> OpenMessageBoxes()
+{
+    std::vector<HWND> boxes;
+    EnumThreadWindows(GetCurrentThreadId(), CollectMessageBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
 // While it lives, the system refuses this thread every window of the timer's class, as a system out of window
 // handles would; nothing else makes window creation fail on demand.
 class TimerWindowsRefused {
@@ -377,6 +395,45 @@ TEST_F(FormBuild, AnErrorInAHandlerIsShownAndTheFormGoesOn)
         EXPECT_FALSE(watcher.Result().shown);
         EXPECT_EQ(form_.counted, counted + 1) << "the form stopped answering after the error";
     }
+}
+
+// A box's own message loop goes on delivering ticks: a handler that fails at every tick must not open a box
+// over the box of the tick before.
+TEST_F(FormBuild, AnErrorInATickIsShownOnceWhileItsBoxIsOpen)
+{
+    constexpr int kTicks = 10;
+    BuildAndShowProbe();
+    int ticks = 0;
+    std::size_t mostBoxes = 0;
+    std::wstring title;
+    form_.Timer1->OnTimer = [&](vcl::TObject*) {
+        ++ticks;
+        const std::vector<HWND> boxes = OpenMessageBoxes();
+        mostBoxes = std::max(mostBoxes, boxes.size());
+        if (ticks < kTicks)
+            throw vcl::Exception(L"the tick failed");
+        form_.Timer1->SetEnabled(false);
+        for (HWND box : boxes) {
+            title = vcl::TextOfWindow(box);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        }
+    };
+    form_.Timer1->SetInterval(20);
+    form_.Timer1->SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= kTicks && OpenMessageBoxes().empty(); }, 20s));
+    EXPECT_EQ(mostBoxes, 1u) << "a box opened over the box of an earlier tick";
+    EXPECT_EQ(title, application_.Title()) << "the error did not reach the application";
+
+    // Once the box is closed, the next error is shown again.
+    form_.Timer1->OnTimer = [&](vcl::TObject*) {
+        form_.Timer1->SetEnabled(false);
+        throw vcl::Exception(L"the tick failed again");
+    };
+    MessageBoxWatcher watcher;
+    form_.Timer1->SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return !form_.Timer1->Enabled(); }, 5s));
+    EXPECT_EQ(watcher.Result().text, L"the tick failed again");
 }
 
 TEST_F(FormBuild, ATimerWhoseWindowTheSystemRefusesStopsTheBuildSayingSo)
