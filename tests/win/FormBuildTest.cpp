@@ -113,62 +113,79 @@ void TProbeForm::Keep(vcl::TMessage&)
     ++kept;
 }
 
-// Numbered, so the bad-layout cases below can say which line they break and where the error must point.
-const wchar_t* const kProbeLayout[] = {
-    /*  1 */ L"object ProbeForm: TProbeForm",
-    /*  2 */ L"  Caption = 'Probe'",
-    /*  3 */ L"  ClientWidth = 320",
-    /*  4 */ L"  ClientHeight = 200",
-    /*  5 */ L"  object Timer1: TTimer",
-    /*  6 */ L"    Enabled = False",
-    /*  7 */ L"    Interval = 250",
-    /*  8 */ L"    OnTimer = Count",
-    /*  9 */ L"  end",
-    /* 10 */ L"  object Button1: TButton",
-    /* 11 */ L"    Left = 8",
-    /* 12 */ L"    Top = 8",
-    /* 13 */ L"    Width = 90",
-    /* 14 */ L"    Height = 25",
-    /* 15 */ L"    Caption = 'Count'",
-    /* 16 */ L"    OnClick = Count",
-    /* 17 */ L"  end",
-    /* 18 */ L"  object FailButton: TButton",
-    /* 19 */ L"    Left = 8",
-    /* 20 */ L"    Top = 40",
-    /* 21 */ L"    Width = 90",
-    /* 22 */ L"    Height = 25",
-    /* 23 */ L"    OnClick = Fail",
-    /* 24 */ L"  end",
-    /* 25 */ L"  object GroupBox1: TGroupBox",
-    /* 26 */ L"    Left = 110",
-    /* 27 */ L"    Top = 8",
-    /* 28 */ L"    Width = 200",
-    /* 29 */ L"    Height = 60",
-    /* 30 */ L"    object Label1: TLabel",
-    /* 31 */ L"      Caption = 'Inside'",
-    /* 32 */ L"    end",
-    /* 33 */ L"  end",
-    /* 34 */ L"  object Memo1: TMemo",
-    /* 35 */ L"    Left = 110",
-    /* 36 */ L"    Top = 80",
-    /* 37 */ L"    Width = 200",
-    /* 38 */ L"    Height = 100",
-    /* 39 */ L"    Lines.Strings = (",
-    /* 40 */ L"      'first'",
-    /* 41 */ L"      'second')",
-    /* 42 */ L"  end",
-    /* 43 */ L"end",
+// Each line named, so that a bad-layout case says which line it breaks and where the error must point, and
+// an edit to the layout moves no case.
+const struct {
+    const char* name;
+    const wchar_t* text;
+} kProbeLayout[] = {
+    {"form", L"object ProbeForm: TProbeForm"},
+    {"form Caption", L"  Caption = 'Probe'"},
+    {"form ClientWidth", L"  ClientWidth = 320"},
+    {"form ClientHeight", L"  ClientHeight = 200"},
+    {"Timer1", L"  object Timer1: TTimer"},
+    {"Timer1 Enabled", L"    Enabled = False"},
+    {"Timer1 Interval", L"    Interval = 250"},
+    {"Timer1 OnTimer", L"    OnTimer = Count"},
+    {"Timer1 end", L"  end"},
+    {"Button1", L"  object Button1: TButton"},
+    {"Button1 Left", L"    Left = 8"},
+    {"Button1 Top", L"    Top = 8"},
+    {"Button1 Width", L"    Width = 90"},
+    {"Button1 Height", L"    Height = 25"},
+    {"Button1 Caption", L"    Caption = 'Count'"},
+    {"Button1 OnClick", L"    OnClick = Count"},
+    {"Button1 end", L"  end"},
+    {"FailButton", L"  object FailButton: TButton"},
+    {"FailButton Left", L"    Left = 8"},
+    {"FailButton Top", L"    Top = 40"},
+    {"FailButton Width", L"    Width = 90"},
+    {"FailButton Height", L"    Height = 25"},
+    {"FailButton OnClick", L"    OnClick = Fail"},
+    {"FailButton end", L"  end"},
+    {"GroupBox1", L"  object GroupBox1: TGroupBox"},
+    {"GroupBox1 Left", L"    Left = 110"},
+    {"GroupBox1 Top", L"    Top = 8"},
+    {"GroupBox1 Width", L"    Width = 200"},
+    {"GroupBox1 Height", L"    Height = 60"},
+    {"Label1", L"    object Label1: TLabel"},
+    {"Label1 Caption", L"      Caption = 'Inside'"},
+    {"Label1 end", L"    end"},
+    {"GroupBox1 end", L"  end"},
+    {"Memo1", L"  object Memo1: TMemo"},
+    {"Memo1 Left", L"    Left = 110"},
+    {"Memo1 Top", L"    Top = 80"},
+    {"Memo1 Width", L"    Width = 200"},
+    {"Memo1 Height", L"    Height = 100"},
+    {"Memo1 Lines", L"    Lines.Strings = ("},
+    {"Memo1 first line", L"      'first'"},
+    {"Memo1 second line", L"      'second')"},
+    {"Memo1 end", L"  end"},
+    {"form end", L"end"},
 };
 
-// The probe layout, with lines first..last (counted from 1) replaced by `replacement` when first is given.
-std::wstring ProbeLayout(int first = 0, int last = 0, std::wstring_view replacement = {})
+// Where the line of that name stands, counted from 1.
+int LineOf(std::string_view name)
 {
+    for (std::size_t i = 0; i < std::size(kProbeLayout); ++i)
+        if (kProbeLayout[i].name == name)
+            return static_cast<int>(i + 1);
+    ADD_FAILURE() << "the probe layout has no line named " << name;
+    return 0;
+}
+
+// The probe layout, with the lines from `replaced` through `through` given way to `replacement`.
+std::wstring ProbeLayout(const char* replaced = nullptr, const char* through = nullptr,
+                         std::wstring_view replacement = {})
+{
+    const int first = replaced ? LineOf(replaced) : 0;
+    const int last = through ? LineOf(through) : first;
     std::wstring text;
     for (int line = 1; line <= static_cast<int>(std::size(kProbeLayout)); ++line) {
         if (line == first)
             (text += replacement) += L"\r\n";
         if (line < first || line > last)
-            (text += kProbeLayout[line - 1]) += L"\r\n";
+            (text += kProbeLayout[line - 1].text) += L"\r\n";
     }
     return text;
 }
@@ -455,59 +472,128 @@ TEST_F(FormBuild, ATimerWhoseWindowTheSystemRefusesStopsTheBuildSayingSo)
 
 TEST_F(FormBuild, ABadLayoutIsReportedWithItsLineAndLeavesNoWindow)
 {
+    // Each case gives way the lines from `replaced` through `through` (null: that line alone) to
+    // `replacement`; the error must point at the line `reportedAt` (null: the first line replaced).
     static const struct {
         const char* what;
-        int first, last;
+        const char* replaced;
+        const char* through;
         const wchar_t* replacement;
-        int line;
+        const char* reportedAt;
         const wchar_t* mentions[2];
     } kCases[] = {
-        {"a property without '='", 12, 12, L"    Top 8", 12, {L"'='", L"'Top'"}},
-        {"an unterminated text", 15, 15, L"    Caption = 'Count", 15, {L"unterminated", L"'Count"}},
-        {"the last 'end' missing", 43, 43, L"", 42, {L"missing 'end'", L"ProbeForm"}},
-        {"an unknown component class", 18, 18, L"  object FailButton: TPushButton", 18, {L"'TPushButton'"}},
+        {"a property without '='", "Button1 Top", nullptr, L"    Top 8", nullptr, {L"'='", L"'Top'"}},
+        {"an unterminated text",
+         "Button1 Caption",
+         nullptr,
+         L"    Caption = 'Count",
+         nullptr,
+         {L"unterminated", L"'Count"}},
+        {"the last 'end' missing", "form end", nullptr, L"", "Memo1 end", {L"missing 'end'", L"ProbeForm"}},
+        {"an unknown component class",
+         "FailButton",
+         nullptr,
+         L"  object FailButton: TPushButton",
+         nullptr,
+         {L"'TPushButton'"}},
         {"an unknown component class inside a frame",
-         30,
-         30,
+         "Label1",
+         nullptr,
          L"    object Label1: TStaticText",
-         30,
+         nullptr,
          {L"'TStaticText'"}},
-        {"an unknown property of a button", 13, 13, L"    Widht = 90", 13, {L"TButton", L"'Widht'"}},
-        {"an unknown property of a timer", 7, 7, L"    Intreval = 250", 7, {L"TTimer", L"'Intreval'"}},
-        {"an unknown property of a label inside a frame", 31, 31, L"      Text = 'Inside'", 31, {L"TLabel", L"'Text'"}},
-        {"an unknown property of the form", 3, 3, L"  ClientWidht = 320", 3, {L"TProbeForm", L"'ClientWidht'"}},
-        {"a text where a number belongs", 11, 11, L"    Left = 'x'", 11, {L"Left", L"number"}},
-        {"a number where a text belongs, on the form", 2, 2, L"  Caption = 42", 2, {L"Caption", L"text"}},
-        {"a name where True or False belongs", 6, 6, L"    Enabled = Maybe", 6, {L"Enabled", L"'Maybe'"}},
-        {"a click handler the class lacks", 16, 16, L"    OnClick = Cuont", 16, {L"TProbeForm", L"'Cuont'"}},
-        {"a timer handler the class lacks", 8, 8, L"    OnTimer = Tick", 8, {L"TProbeForm", L"'Tick'"}},
-        {"a declared field the layout lacks", 34, 34, L"  object Memo2: TMemo", 1, {L"Memo1", L"TProbeForm"}},
-        {"a declared field of another class", 34, 42, L"  object Memo1: TLabel\n  end", 34, {L"Memo1"}},
-        {"a declared timer that is a button", 5, 9, L"  object Timer1: TButton\n  end", 5, {L"Timer1"}},
+        {"an unknown property of a button",
+         "Button1 Width",
+         nullptr,
+         L"    Widht = 90",
+         nullptr,
+         {L"TButton", L"'Widht'"}},
+        {"an unknown property of a timer",
+         "Timer1 Interval",
+         nullptr,
+         L"    Intreval = 250",
+         nullptr,
+         {L"TTimer", L"'Intreval'"}},
+        {"an unknown property of a label inside a frame",
+         "Label1 Caption",
+         nullptr,
+         L"      Text = 'Inside'",
+         nullptr,
+         {L"TLabel", L"'Text'"}},
+        {"an unknown property of the form",
+         "form ClientWidth",
+         nullptr,
+         L"  ClientWidht = 320",
+         nullptr,
+         {L"TProbeForm", L"'ClientWidht'"}},
+        {"a text where a number belongs", "Button1 Left", nullptr, L"    Left = 'x'", nullptr, {L"Left", L"number"}},
+        {"a number where a text belongs, on the form",
+         "form Caption",
+         nullptr,
+         L"  Caption = 42",
+         nullptr,
+         {L"Caption", L"text"}},
+        {"a name where True or False belongs",
+         "Timer1 Enabled",
+         nullptr,
+         L"    Enabled = Maybe",
+         nullptr,
+         {L"Enabled", L"'Maybe'"}},
+        {"a click handler the class lacks",
+         "Button1 OnClick",
+         nullptr,
+         L"    OnClick = Cuont",
+         nullptr,
+         {L"TProbeForm", L"'Cuont'"}},
+        {"a timer handler the class lacks",
+         "Timer1 OnTimer",
+         nullptr,
+         L"    OnTimer = Tick",
+         nullptr,
+         {L"TProbeForm", L"'Tick'"}},
+        {"a declared field the layout lacks",
+         "Memo1",
+         nullptr,
+         L"  object Memo2: TMemo",
+         "form",
+         {L"Memo1", L"TProbeForm"}},
+        {"a declared field of another class",
+         "Memo1",
+         "Memo1 end",
+         L"  object Memo1: TLabel\n  end",
+         nullptr,
+         {L"Memo1"}},
+        {"a declared timer that is a button",
+         "Timer1",
+         "Timer1 end",
+         L"  object Timer1: TButton\n  end",
+         nullptr,
+         {L"Timer1"}},
         {"a component inside a button",
-         17,
-         17,
+         "Button1 end",
+         nullptr,
          L"    object Inner: TLabel\n    end\n  end",
-         17,
+         nullptr,
          {L"TButton", L"cannot hold"}},
         {"a component inside a timer",
-         9,
-         9,
+         "Timer1 end",
+         nullptr,
          L"    object Inner: TLabel\n    end\n  end",
-         9,
+         nullptr,
          {L"TTimer", L"cannot hold"}},
-        {"a root of another class", 1, 1, L"object ProbeForm: TForm1", 1, {L"TForm1", L"TProbeForm"}},
+        {"a root of another class", "form", nullptr, L"object ProbeForm: TForm1", nullptr, {L"TForm1", L"TProbeForm"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
+        const int line = LineOf(c.reportedAt ? c.reportedAt : c.replaced);
         const std::set<HWND> before = WindowsOfThisThread();
         TProbeForm form;
         try {
-            form.Build(ProbeLayout(c.first, c.last, c.replacement), application_);
+            form.Build(ProbeLayout(c.replaced, c.through, c.replacement), application_);
             ADD_FAILURE() << "the layout was accepted";
         } catch (const vcl::LayoutError& error) {
-            EXPECT_EQ(error.Line(), c.line) << error.Message();
-            EXPECT_EQ(error.Message().rfind(L"line " + std::to_wstring(c.line) + L": ", 0), 0u) << error.Message();
+            EXPECT_EQ(error.Line(), line) << error.Message();
+            EXPECT_EQ(error.Message().rfind(L"line " + std::to_wstring(line) + L": ", 0), 0u) << error.Message();
             for (const wchar_t* mention : c.mentions) {
                 if (!mention)
                     continue;
