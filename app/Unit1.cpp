@@ -13,10 +13,12 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The button's caption is the watch's state; both are written and compared as these texts.
+// The button's caption is the only record of the watch's state: the product's own design, keep it so. Both
+// are written and compared as these texts.
 constexpr wchar_t kStart[] = L"Start";
 constexpr wchar_t kPause[] = L"Pause";
 
+// The designer's names (Unit1.h lists what each one is): the product's own, keep them.
 const vcl::FieldBinding kFields[] = {
     vcl::Field<&TForm1::Button1>(L"Button1"), vcl::Field<&TForm1::GroupBox1>(L"GroupBox1"),
     vcl::Field<&TForm1::Label1>(L"Label1"),   vcl::Field<&TForm1::Label2>(L"Label2"),
@@ -64,7 +66,7 @@ void TForm1::Button1Click(vcl::TObject*)
 
 void TForm1::Timer1Timer(vcl::TObject*)
 {
-    if (ProcessExists(L"notepad.exe"))
+    if (probe::ProcessExists(L"notepad.exe"))
         Memo1->AppendLine(L"Find! " + vcl::FormatDateTime(L"hh:mm:ss", vcl::Now()));
 }
 

@@ -17,6 +17,7 @@ NOTIFYICONDATAW IconRecord(HWND window, HICON icon)
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = WM_TRAYICON;
     record.hIcon = icon;
+    // "Ko test" is the product's own tip, not a leftover: keep it.
     wcsncpy(record.szTip, L"Ko test", std::size(record.szTip) - 1);
     return record;
 }
