@@ -126,7 +126,7 @@ void BenchmarkProbes()
         native.NotepadRuns();
         const std::string suffix = std::string(".").append(std::to_string(extra));
         PrintValue("processes" + suffix, native.Count());
-        Interleaved({{"probe.vantrel" + suffix, [] { ProcessExists(L"notepad.exe"); }},
+        Interleaved({{"probe.vantrel" + suffix, [] { probe::ProcessExists(L"notepad.exe"); }},
                      {"probe.bare" + suffix, [] { BareNotepadRuns(); }},
                      {"probe.native" + suffix, [&] { native.NotepadRuns(); }}},
                     MicrosecondsEachFor);
@@ -136,11 +136,11 @@ void BenchmarkProbes()
 void ProbesLeaveNothing()
 {
     for (int i = 0; i < 10; ++i)
-        ProcessExists(L"notepad.exe");
+        probe::ProcessExists(L"notepad.exe");
     PrintValue("probes.handles.before", static_cast<double>(NextHandleValue()));
     PrintMemory("probes.before", Memory());
     for (int i = 0; i < 10000; ++i)
-        ProcessExists(L"notepad.exe");
+        probe::ProcessExists(L"notepad.exe");
     PrintValue("probes.handles.after", static_cast<double>(NextHandleValue()));
     PrintMemory("probes.after", Memory());
 }
