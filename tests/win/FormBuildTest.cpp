@@ -174,12 +174,17 @@ int LineOf(std::string_view name)
     return 0;
 }
 
-// The probe layout, with the lines from `replaced` through `through` given way to `replacement`.
-std::wstring ProbeLayout(const char* replaced = nullptr, const char* through = nullptr,
-                         std::wstring_view replacement = {})
+// Lines of the probe layout by name: one line, or `from` through `through`.
+struct ProbeLines {
+    const char* from = nullptr;
+    const char* through = nullptr;
+};
+
+// The probe layout, with the `replaced` lines given way to `replacement`.
+std::wstring ProbeLayout(ProbeLines replaced = {}, std::wstring_view replacement = {})
 {
-    const int first = replaced ? LineOf(replaced) : 0;
-    const int last = through ? LineOf(through) : first;
+    const int first = replaced.from ? LineOf(replaced.from) : 0;
+    const int last = replaced.through ? LineOf(replaced.through) : first;
     std::wstring text;
     for (int line = 1; line <= static_cast<int>(std::size(kProbeLayout)); ++line) {
         if (line == first)
@@ -472,124 +477,59 @@ TEST_F(FormBuild, ATimerWhoseWindowTheSystemRefusesStopsTheBuildSayingSo)
 
 TEST_F(FormBuild, ABadLayoutIsReportedWithItsLineAndLeavesNoWindow)
 {
-    // Each case gives way the lines from `replaced` through `through` (null: that line alone) to
-    // `replacement`; the error must point at the line `reportedAt` (null: the first line replaced).
     static const struct {
         const char* what;
-        const char* replaced;
-        const char* through;
+        ProbeLines replaced;
         const wchar_t* replacement;
-        const char* reportedAt;
         const wchar_t* mentions[2];
+        const char* reportedAt = nullptr;  // null: at the first line replaced
     } kCases[] = {
-        {"a property without '='", "Button1 Top", nullptr, L"    Top 8", nullptr, {L"'='", L"'Top'"}},
-        {"an unterminated text",
-         "Button1 Caption",
-         nullptr,
-         L"    Caption = 'Count",
-         nullptr,
-         {L"unterminated", L"'Count"}},
-        {"the last 'end' missing", "form end", nullptr, L"", "Memo1 end", {L"missing 'end'", L"ProbeForm"}},
-        {"an unknown component class",
-         "FailButton",
-         nullptr,
-         L"  object FailButton: TPushButton",
-         nullptr,
-         {L"'TPushButton'"}},
+        {"a property without '='", {"Button1 Top"}, L"    Top 8", {L"'='", L"'Top'"}},
+        {"an unterminated text", {"Button1 Caption"}, L"    Caption = 'Count", {L"unterminated", L"'Count"}},
+        {"the last 'end' missing", {"form end"}, L"", {L"missing 'end'", L"ProbeForm"}, "Memo1 end"},
+        {"an unknown component class", {"FailButton"}, L"  object FailButton: TPushButton", {L"'TPushButton'"}},
         {"an unknown component class inside a frame",
-         "Label1",
-         nullptr,
+         {"Label1"},
          L"    object Label1: TStaticText",
-         nullptr,
          {L"'TStaticText'"}},
-        {"an unknown property of a button",
-         "Button1 Width",
-         nullptr,
-         L"    Widht = 90",
-         nullptr,
-         {L"TButton", L"'Widht'"}},
-        {"an unknown property of a timer",
-         "Timer1 Interval",
-         nullptr,
-         L"    Intreval = 250",
-         nullptr,
-         {L"TTimer", L"'Intreval'"}},
+        {"an unknown property of a button", {"Button1 Width"}, L"    Widht = 90", {L"TButton", L"'Widht'"}},
+        {"an unknown property of a timer", {"Timer1 Interval"}, L"    Intreval = 250", {L"TTimer", L"'Intreval'"}},
         {"an unknown property of a label inside a frame",
-         "Label1 Caption",
-         nullptr,
+         {"Label1 Caption"},
          L"      Text = 'Inside'",
-         nullptr,
          {L"TLabel", L"'Text'"}},
         {"an unknown property of the form",
-         "form ClientWidth",
-         nullptr,
+         {"form ClientWidth"},
          L"  ClientWidht = 320",
-         nullptr,
          {L"TProbeForm", L"'ClientWidht'"}},
-        {"a text where a number belongs", "Button1 Left", nullptr, L"    Left = 'x'", nullptr, {L"Left", L"number"}},
-        {"a number where a text belongs, on the form",
-         "form Caption",
-         nullptr,
-         L"  Caption = 42",
-         nullptr,
-         {L"Caption", L"text"}},
-        {"a name where True or False belongs",
-         "Timer1 Enabled",
-         nullptr,
-         L"    Enabled = Maybe",
-         nullptr,
-         {L"Enabled", L"'Maybe'"}},
-        {"a click handler the class lacks",
-         "Button1 OnClick",
-         nullptr,
-         L"    OnClick = Cuont",
-         nullptr,
-         {L"TProbeForm", L"'Cuont'"}},
-        {"a timer handler the class lacks",
-         "Timer1 OnTimer",
-         nullptr,
-         L"    OnTimer = Tick",
-         nullptr,
-         {L"TProbeForm", L"'Tick'"}},
-        {"a declared field the layout lacks",
-         "Memo1",
-         nullptr,
-         L"  object Memo2: TMemo",
-         "form",
-         {L"Memo1", L"TProbeForm"}},
-        {"a declared field of another class",
-         "Memo1",
-         "Memo1 end",
-         L"  object Memo1: TLabel\n  end",
-         nullptr,
-         {L"Memo1"}},
+        {"a text where a number belongs", {"Button1 Left"}, L"    Left = 'x'", {L"Left", L"number"}},
+        {"a number where a text belongs, on the form", {"form Caption"}, L"  Caption = 42", {L"Caption", L"text"}},
+        {"a name where True or False belongs", {"Timer1 Enabled"}, L"    Enabled = Maybe", {L"Enabled", L"'Maybe'"}},
+        {"a click handler the class lacks", {"Button1 OnClick"}, L"    OnClick = Cuont", {L"TProbeForm", L"'Cuont'"}},
+        {"a timer handler the class lacks", {"Timer1 OnTimer"}, L"    OnTimer = Tick", {L"TProbeForm", L"'Tick'"}},
+        {"a declared field the layout lacks", {"Memo1"}, L"  object Memo2: TMemo", {L"Memo1", L"TProbeForm"}, "form"},
+        {"a declared field of another class", {"Memo1", "Memo1 end"}, L"  object Memo1: TLabel\n  end", {L"Memo1"}},
         {"a declared timer that is a button",
-         "Timer1",
-         "Timer1 end",
+         {"Timer1", "Timer1 end"},
          L"  object Timer1: TButton\n  end",
-         nullptr,
          {L"Timer1"}},
         {"a component inside a button",
-         "Button1 end",
-         nullptr,
+         {"Button1 end"},
          L"    object Inner: TLabel\n    end\n  end",
-         nullptr,
          {L"TButton", L"cannot hold"}},
         {"a component inside a timer",
-         "Timer1 end",
-         nullptr,
+         {"Timer1 end"},
          L"    object Inner: TLabel\n    end\n  end",
-         nullptr,
          {L"TTimer", L"cannot hold"}},
-        {"a root of another class", "form", nullptr, L"object ProbeForm: TForm1", nullptr, {L"TForm1", L"TProbeForm"}},
+        {"a root of another class", {"form"}, L"object ProbeForm: TForm1", {L"TForm1", L"TProbeForm"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        const int line = LineOf(c.reportedAt ? c.reportedAt : c.replaced);
+        const int line = LineOf(c.reportedAt ? c.reportedAt : c.replaced.from);
         const std::set<HWND> before = WindowsOfThisThread();
         TProbeForm form;
         try {
-            form.Build(ProbeLayout(c.replaced, c.through, c.replacement), application_);
+            form.Build(ProbeLayout(c.replaced, c.replacement), application_);
             ADD_FAILURE() << "the layout was accepted";
         } catch (const vcl::LayoutError& error) {
             EXPECT_EQ(error.Line(), line) << error.Message();
