@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "vcl/Clock.h"
 #include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
 
@@ -48,7 +49,6 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    com_.emplace();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     title_ = ProgramFileTitle();
@@ -167,6 +167,9 @@ void TApplication::Restore()
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TApplication* application = WindowObject<TApplication>(window, message, lParam);
+    // Sent to every top-level window, hidden ones included, when the user changes a setting.
+    if (message == WM_SETTINGCHANGE)
+        ReadFormatSettings();
     // The system sends its commands for the taskbar button here; the low four bits are the system's own.
     if (application && message == WM_SYSCOMMAND) {
         switch (wParam & 0xFFF0) {

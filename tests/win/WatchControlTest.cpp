@@ -186,19 +186,26 @@ TEST_F(WatchWithNotepadRunning, TheTimeFollowsTheUsersTimeSeparator)
         {L"HH' h 'mm' m 'ss", L"Find! [0-9]{2} h [0-9]{2} h [0-9]{2}"},
         {L"h:mm:ss tt", L"Find! [0-9]{2}:[0-9]{2}:[0-9]{2}"},
     };
-    // Changed the way the settings dialog changes it, so the system's own cache of the settings follows.
+    // Changed the way the settings dialog changes it, so the system's own cache of the settings follows, and
+    // announced to every window as the dialog announces it.
+    const auto setTimeFormat = [](const wchar_t* format) {
+        const BOOL set = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, format);
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
+                            5000, nullptr);
+        return set;
+    };
     wchar_t saved[80];
     ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, std::size(saved)), 0);
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "time format case " << (&c - kCases));
-        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, c.timeFormat));
+        ASSERT_TRUE(setTimeFormat(c.timeFormat));
         const std::size_t before = LogLines().size();
         Form1->Timer1Timer(Form1->Timer1);
         ASSERT_EQ(LogLines().size(), before + 1);
         const std::wstring line = LogLines().back();
         EXPECT_TRUE(std::regex_match(line, std::wregex(c.pattern))) << std::string(line.begin(), line.end());
     }
-    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved);
+    setTimeFormat(saved);
 }
 
 TEST_F(WatchControl, ATickWithNothingRunningLogsNothing)
