@@ -4,11 +4,9 @@
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "vcl/AccessibleName.h"
 #include "vcl/Form.h"
 #include "vcl/Handles.h"
 
@@ -66,8 +64,6 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Dispatch(MSG& message);
 
-    // First, so it ends last: the forms use COM until they are gone.
-    std::optional<ComApartment> com_;
     UniqueWindow window_;
     UniqueIcon icon_;
     std::wstring title_;

@@ -42,7 +42,6 @@ void TForm::Build(std::wstring_view layout, TFormOwner& owner)
             Handle(), dpi_, font_.get());
         BindFields(*this, class_, components_, root);
         components_.Loaded();
-        names_.Give(Annotation, components_.Controls());
     } catch (...) {
         Unbuild();
         throw;
@@ -127,9 +126,11 @@ void TForm::SetVisible(bool visible)
     if (visible && !IsWindowVisible(window) && IsZoomed(window)) {
         ShowWindow(window, SW_SHOWNORMAL);
         ShowWindow(window, SW_SHOWMAXIMIZED);
-        return;
-    }
-    ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+    } else
+        ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+    // Naming loads COM: the window shows without waiting for it.
+    if (visible && !names_.Given())
+        names_.Give(*Annotation, components_.Controls());
 }
 
 void TForm::Show()

@@ -58,8 +58,9 @@ public:
     // Shows the form and brings it in front.
     void Show();
 
-    // How controls are named for screen readers; set before Build.
-    AccessibleNaming Annotation = SystemAccessibleNaming();
+    // How controls are named for screen readers, once the form is first shown; set before Build, to one that
+    // outlives the form.
+    AccessibleNaming* Annotation = &systemNaming_;
     // The system's DPI functions; set before Build.
     DpiFunctions DpiCalls = SystemDpiFunctions();
 
@@ -78,6 +79,8 @@ private:
 
     const TFormClass& class_;
     TFormOwner* owner_ = nullptr;
+    // Before the window, so it ends after it: the names are taken back while COM is still there.
+    SystemAccessibleNaming systemNaming_;
     UniqueWindow window_;
     UniqueFont font_;
     UniqueIcon icon_;

@@ -2,14 +2,14 @@
 
 namespace vcl {
 
-void TScreenReaderNames::Give(const AccessibleNaming& naming, std::span<TControl* const> controls)
+void TScreenReaderNames::Give(AccessibleNaming& naming, std::span<TControl* const> controls)
 {
-    naming_ = naming;
+    naming_ = &naming;
     for (TControl* control : controls) {
         if (control->AccessibleName().empty())
             continue;
         // Where the system cannot name it, the control is still there to use.
-        if (naming_.setName(control->Handle(), control->AccessibleName().c_str()))
+        if (naming_->SetName(control->Handle(), control->AccessibleName().c_str()))
             named_.push_back(control->Handle());
     }
 }
@@ -17,7 +17,7 @@ void TScreenReaderNames::Give(const AccessibleNaming& naming, std::span<TControl
 void TScreenReaderNames::TakeBack()
 {
     for (HWND control : named_)
-        naming_.clearName(control);
+        naming_->ClearName(control);
     named_.clear();
 }
 

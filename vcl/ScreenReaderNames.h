@@ -14,12 +14,13 @@ namespace vcl {
 // controls go.
 class TScreenReaderNames {
 public:
-    // Names each control whose layout gives it a name.
-    void Give(const AccessibleNaming& naming, std::span<TControl* const> controls);
+    // Names each control whose layout gives it a name, through `naming`, which must outlive this.
+    void Give(AccessibleNaming& naming, std::span<TControl* const> controls);
+    bool Given() const noexcept { return naming_ != nullptr; }
     void TakeBack();
 
 private:
-    AccessibleNaming naming_{};
+    AccessibleNaming* naming_ = nullptr;
     std::vector<HWND> named_;
 };
 
