@@ -38,7 +38,7 @@ public:
     void EndMessage(vcl::TMessage& Message);
 
     // Where the icon's shell calls go.
-    tray::ShellNotifyIcon NotifyIconShell = &Shell_NotifyIconW;
+    tray::ShellNotifyIcon NotifyIconShell = &tray::SystemNotifyIcon;
 
 private:
     void HideToTray();

@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <iterator>
 
+#include "vcl/Handles.h"
+
 namespace tray {
 
 static_assert(sizeof(NOTIFYICONDATAW) == (sizeof(void*) == 8 ? 976 : 956),
@@ -20,6 +22,22 @@ NOTIFYICONDATAW IconRecord(HWND window, HICON icon)
     // "Ko test" is the product's own tip, not a leftover: keep it.
     wcsncpy(record.szTip, L"Ko test", std::size(record.szTip) - 1);
     return record;
+}
+
+// Loading shell32 with the program costs every start-up the shell's whole library and what it loads in turn,
+// while the icon is needed only at the first minimise. Once loaded, it stays for the program's life.
+BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
+{
+    static const struct Shell {
+        vcl::UniqueModule shell32{LoadLibraryW(L"shell32.dll")};
+        // Through void (*)(): the compiler rightly warns about casting between unrelated function types.
+        ShellNotifyIcon notifyIcon = shell32 ? reinterpret_cast<ShellNotifyIcon>(reinterpret_cast<void (*)()>(
+                                         GetProcAddress(shell32.get(), "Shell_NotifyIconW")))
+                                             : nullptr;
+    } shell;
+    if (!shell.notifyIcon)
+        return FALSE;
+    return shell.notifyIcon(message, data);
 }
 
 bool AddIcon(ShellNotifyIcon shell, HWND window, HICON icon)

@@ -11,6 +11,10 @@ namespace tray {
 // The shell's notification-area call; a test stands in for a shell that records or refuses.
 using ShellNotifyIcon = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
 
+// The shell's own call, with shell32 loaded at the first call rather than with the program; where it cannot be
+// loaded, the call fails as a refusal does.
+BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data);
+
 // The record that describes the window's one icon (identifier 0) to the shell.
 NOTIFYICONDATAW IconRecord(HWND window, HICON icon);
 

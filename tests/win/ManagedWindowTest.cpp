@@ -20,7 +20,7 @@ BOOL WINAPI Shell(DWORD message, PNOTIFYICONDATAW data)
 {
     if (message == NIM_ADD && refuseIcon)
         return FALSE;
-    return Shell_NotifyIconW(message, data);
+    return tray::SystemNotifyIcon(message, data);
 }
 
 class ManagedWindow : public MainWindowTest {
