@@ -28,7 +28,8 @@ def read_figures(paths):
                     samples[parts[1]].append(float(parts[2]))
                 elif len(parts) == 3 and parts[0] == "value":
                     values[parts[1]] = float(parts[2])
-    return samples, values
+    # Under a heavy load Wine's console now and then loses a line of output: a figure it lost reads "nan".
+    return samples, collections.defaultdict(lambda: float("nan"), values)
 
 
 class Spread:
@@ -168,7 +169,8 @@ def draw_plot(samples, values, plot):
             rows = []
             for extra in (0, 50, 100):
                 s = Spread(samples[f"probe.{who}.{extra}"])
-                rows.append((values[f"processes.{extra}"], s.median / 1000, s.low / 1000, s.high / 1000))
+                if values[f"processes.{extra}"] == values[f"processes.{extra}"]:
+                    rows.append((values[f"processes.{extra}"], s.median / 1000, s.low / 1000, s.high / 1000))
             write(f"probe-{who}.dat", rows)
         subprocess.run(["gnuplot", "-e", f"data='{scratch}'; out='{plot}'", os.path.join(HERE, "performance.gp")],
                        check=True)
@@ -322,7 +324,9 @@ def main():
     tick_handles = [values[f"ticks.vantrel.handles.{r}"] for r in ("before", "middle", "after")]
     bare_handles = [values[f"ticks.bare.handles.{r}"] for r in ("before", "middle", "after")]
     handles_flat = ha == hb and tick_handles[1] == tick_handles[2]
-    summary.append(("No handle growth (10,000 probes; the second 1,000 ticks)", "met" if handles_flat else "missed"))
+    read = all(h == h for h in (ha, hb, *tick_handles))
+    summary.append(("No handle growth (10,000 probes; the second 1,000 ticks)",
+                    ("met" if handles_flat else "missed") if read else "not read: a reading's output line was lost"))
     grew = values["ticks.vantrel.after.workingset"] - values["ticks.vantrel.before.workingset"]
     text_bytes = values["ticks.vantrel.text_bytes"]
     bare_grew = values["ticks.bare.after.workingset"] - values["ticks.bare.before.workingset"]
@@ -351,13 +355,13 @@ def main():
         doc.append(f"| {condition} | {v.text('s', 2)} | {b.text('s', 2)} | {r:.2f} | "
                    f"{values[f'idle.{condition}.wineserver.minute']:.2f} s |")
         summary.append((f"Idle CPU at 1000 ms, notepad {condition}", ratio_text(r, 1.05)))
-    v, b = spread["idle.watch10.vantrel"], spread["idle.watch10.bare"]
-    watch10 = v.median / b.median if b.median else float("nan")
+    v, b = values["idle.watch10.vantrel.minute"], values["idle.watch10.bare.minute"]
+    watch10 = v / b if b else float("nan")
     summary.append(("CPU while watching at 10 ms, notepad present", ratio_text(watch10, 1.05)))
-    doc += ["", f"Watching at 10 ms with notepad present, side by side for 40 s (two samples of 20 s, each scaled "
-            f"to a minute): Vantrel {v.text('s', 2)}, bare program {b.text('s', 2)}: {ratio_text(watch10, 1.05)}; "
-            f"the wineserver used {values['idle.watch10.wineserver.minute']:.2f} s over the 40 s. Both logs were "
-            "unfocused, so Vantrel's followed its end and the bare program's did not (section 2)."]
+    doc += ["", f"Watching at 10 ms with notepad present, side by side for the same 40 s: Vantrel {v:.2f} s, bare "
+            f"program {b:.2f} s of CPU: {ratio_text(watch10, 1.05)}; the wineserver used "
+            f"{values['idle.watch10.wineserver.minute']:.2f} s over the 40 s. Neither log had the focus, so "
+            "Vantrel's followed its end and the bare program's did not (section 2)."]
     doc += ["", "At 1/100 s steps a minute's figure of a few hundredths is only a few steps: the ratios of such "
             "small figures are coarse.", ""]
 
