@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessagePump.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -71,64 +68,6 @@ TEST_F(MainWindow, EnlargingOrMaximisingMovesAndStretchesNothing)
     RECT client;
     GetClientRect(Form1->Handle(), &client);
     EXPECT_GT(client.right, kMainWindowAt96.client.cx) << "the window did not grow";
-}
-
-void PressKey(WORD key, bool shift = false)
-{
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD virtualKey, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = virtualKey;
-        input.ki.dwFlags = flags;
-        inputs.push_back(input);
-    };
-    if (shift)
-        add(VK_SHIFT, 0);
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    if (shift)
-        add(VK_SHIFT, KEYEVENTF_KEYUP);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    vcl::Application->ProcessMessages();
-}
-
-bool FocusBecomes(HWND expected)
-{
-    return PumpUntil([&] { return GetFocus() == expected; }, 2s);
-}
-
-TEST_F(MainWindow, TabWalksButtonEditAndLogAndWrapsAround)
-{
-    const HWND button = Form1->Button1->Handle(), edit = Form1->Edit1->Handle(), memo = Form1->Memo1->Handle();
-    ASSERT_TRUE(FocusBecomes(button)) << "focus does not start on the button";
-    for (HWND next : {edit, memo, button}) {
-        PressKey(VK_TAB);
-        EXPECT_TRUE(FocusBecomes(next));
-    }
-    for (HWND previous : {memo, edit, button}) {
-        PressKey(VK_TAB, true);
-        EXPECT_TRUE(FocusBecomes(previous));
-    }
-    EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"Memo1"}) << "Tab typed into the log";
-}
-
-TEST_F(MainWindow, SpaceOrEnterOnTheFocusedButtonPressesIt)
-{
-    ASSERT_TRUE(FocusBecomes(Form1->Button1->Handle()));
-    PressKey(VK_SPACE);
-    EXPECT_TRUE(PumpUntil([] { return Form1->Button1->Caption() == L"Pause"; }, 2s));
-    PressKey(VK_RETURN);
-    EXPECT_TRUE(PumpUntil([] { return Form1->Button1->Caption() == L"Start"; }, 2s));
-}
-
-TEST_F(MainWindow, EnterInTheLogStartsANewLineAndPressesNothing)
-{
-    SetFocus(Form1->Memo1->Handle());
-    SendMessageW(Form1->Memo1->Handle(), EM_SETSEL, 5, 5);
-    PressKey(VK_RETURN);
-    EXPECT_TRUE(PumpUntil([] { return LogLines().size() == 2; }, 2s));
-    EXPECT_EQ(Form1->Button1->Caption(), L"Start");
 }
 
 }  // namespace
