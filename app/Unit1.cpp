@@ -81,16 +81,21 @@ void TForm1::SystemCommandMessage(vcl::TMessage& Message)
 
 void TForm1::TrayIconMessage(vcl::TMessage& Message)
 {
-    if (Message.LParam != WM_LBUTTONDOWN)
+    if (!tray::AsksToRestore(Message.LParam))
         return;
     tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
     Show();
 }
 
+// The shell sends this after a restart, which lost every icon, but also when the display's scale changes or a
+// remote session connects, with every icon still there; and any program may send it. Adding an icon that is
+// still there fails, so the old one goes first: either way the hidden window has exactly one icon.
 void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
 {
-    if (!Visible() && !vcl::Application->Minimized())
-        HideToTray();
+    if (Visible() || vcl::Application->Minimized())
+        return;
+    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    HideToTray();
 }
 
 // Ending while hidden must not leave a dead icon behind in the notification area. The window is already

@@ -31,26 +31,46 @@ BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
     static const struct Shell {
         vcl::UniqueModule shell32{LoadLibraryW(L"shell32.dll")};
         // Through void (*)(): the compiler rightly warns about casting between unrelated function types.
-        ShellNotifyIcon notifyIcon = shell32 ? reinterpret_cast<ShellNotifyIcon>(reinterpret_cast<void (*)()>(
-                                         GetProcAddress(shell32.get(), "Shell_NotifyIconW")))
-                                             : nullptr;
+        decltype(&Shell_NotifyIconW) notifyIcon
+            = shell32 ? reinterpret_cast<decltype(&Shell_NotifyIconW)>(
+                  reinterpret_cast<void (*)()>(GetProcAddress(shell32.get(), "Shell_NotifyIconW")))
+                      : nullptr;
     } shell;
     if (!shell.notifyIcon)
         return FALSE;
     return shell.notifyIcon(message, data);
 }
 
-bool AddIcon(ShellNotifyIcon shell, HWND window, HICON icon)
+bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
 {
     NOTIFYICONDATAW record = IconRecord(window, icon);
-    return shell(NIM_ADD, &record) != FALSE;
+    if (!shell(NIM_ADD, &record))
+        return false;
+    // The shell reports a choice of the icon from the keyboard only at version 4; the icon is the one way back
+    // to a hidden window, so it must answer the keyboard too. A shell that refuses the version sends the older
+    // callbacks, which AsksToRestore reads the same way, so the icon is kept either way.
+    NOTIFYICONDATAW version{};
+    version.cbSize = sizeof version;
+    version.hWnd = window;
+    version.uID = 0;
+    version.uVersion = NOTIFYICON_VERSION_4;
+    shell(NIM_SETVERSION, &version);
+    return true;
 }
 
-void DeleteIcon(ShellNotifyIcon shell, HWND window, HICON icon)
+void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
 {
     NOTIFYICONDATAW record = IconRecord(window, icon);
     // Nothing to do when it fails: the icon is not there, which is what deleting asks for.
     shell(NIM_DELETE, &record);
+}
+
+// At version 4 the event stands in the low word and the icon's identifier in the high one; the older callbacks
+// carry the event alone, and our identifier is 0, so the low word serves both.
+bool AsksToRestore(LPARAM event)
+{
+    const UINT reported = LOWORD(event);
+    return reported == WM_LBUTTONDOWN || reported == NIN_KEYSELECT;
 }
 
 }  // namespace tray
