@@ -99,12 +99,15 @@ void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
 }
 
 // Ending while hidden must not leave a dead icon behind in the notification area. The window is already
-// hidden by the time it is destroyed, and deleting an icon that is not there does no harm.
+// hidden by the time it is destroyed, and deleting an icon that is not there does no harm. A logoff or shutdown
+// ends the process itself; an installer or update that asks to close the program leaves the ending to it.
 void TForm1::EndMessage(vcl::TMessage& Message)
 {
     const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
     if (ending)
         tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    if (Message.Msg == WM_ENDSESSION && Message.WParam && (Message.LParam & ENDSESSION_CLOSEAPP))
+        PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 // Without an icon a hidden window could not be reached again, and the log lives only there: when the shell

@@ -320,8 +320,11 @@ TEST_P(TrayEnding, LeavesNoIconBehindAndEndsTheProgramWhenAskedTo)
 INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding,
                          testing::Values(Ending{"closed", WM_CLOSE, 0, 0, true},
                                          Ending{"logoff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, false},
-                                         Ending{"shutdown", WM_ENDSESSION, TRUE, 0, false}),
-    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
+                                         Ending{"shutdown", WM_ENDSESSION, TRUE, 0, false},
+                                         Ending{"closed_for_an_update", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, true},
+                                         Ending{"closed_for_an_update_at_once", WM_ENDSESSION, TRUE,
+                                                static_cast<LPARAM>(ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL), true}),
+                         [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
 
 // Through either way back the window is as it was hidden; after that one Restore gives its earlier normal
 // place, and Maximise works again.
