@@ -52,7 +52,7 @@ TEST_F(WatchControl, StartsWithTheIntervalTypedAndPauses)
         {L"-1", 4294967295},
     };
     for (const auto& c : kAccepted) {
-        SCOPED_TRACE(testing::Message() << "typed '" << std::string(c.typed, c.typed + wcslen(c.typed)) << "'");
+        SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(std::wstring(c.typed)));
         Form1->Edit1->SetText(c.typed);
         MessageBoxWatcher watcher;
         Click(Form1->Button1);
@@ -94,7 +94,7 @@ TEST_F(WatchControl, RejectsAnIntervalThatIsNotOneNumberAndChangesNothing)
     ASSERT_EQ(Form1->Timer1->Interval(), 250u);
 
     for (const wchar_t* typed : kRejected) {
-        SCOPED_TRACE(testing::Message() << "typed text of " << wcslen(typed) << " code units");
+        SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(std::wstring(typed)));
         Form1->Edit1->SetText(typed);
         ExpectStartRefusedWith(L"Please input a number!");
         EXPECT_EQ(Form1->Timer1->Interval(), 250u) << "the interval was touched";
@@ -197,7 +197,7 @@ TEST_F(WatchWithNotepadRunning, TheTimeFollowsTheUsersTimeSeparator)
     wchar_t saved[80];
     ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, std::size(saved)), 0);
     for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "time format case " << (&c - kCases));
+        SCOPED_TRACE(testing::Message() << "time format " << testing::PrintToString(std::wstring(c.timeFormat)));
         ASSERT_TRUE(setTimeFormat(c.timeFormat));
         const std::size_t before = LogLines().size();
         Form1->Timer1Timer(Form1->Timer1);
