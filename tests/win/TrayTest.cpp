@@ -280,7 +280,7 @@ struct Ending {
     const char* how;
     UINT message;
     WPARAM wParam;
-    LPARAM lParam;
+    DWORD flags;  // the second parameter: ENDSESSION_* for a session's end
     bool programEnds;
 };
 
@@ -297,10 +297,10 @@ TEST_P(TrayEnding, LeavesNoIconBehindAndEndsTheProgramWhenAskedTo)
     Minimise();
     const HWND window = Form1->Handle();
     if (end.message == WM_ENDSESSION) {
-        EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, end.lParam), TRUE) << "the query must be answered yes";
+        EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, end.flags), TRUE) << "the query must be answered yes";
     }
     recorded_.calls.clear();
-    SendMessageW(window, end.message, end.wParam, end.lParam);
+    SendMessageW(window, end.message, end.wParam, end.flags);
     ASSERT_FALSE(recorded_.calls.empty());
     EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_DELETE));
     ExpectRecord(recorded_.calls[0].second, Form1->Icon(), window);
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding,
                                          Ending{"shutdown", WM_ENDSESSION, TRUE, 0, false},
                                          Ending{"closed_for_an_update", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, true},
                                          Ending{"closed_for_an_update_at_once", WM_ENDSESSION, TRUE,
-                                                static_cast<LPARAM>(ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL), true}),
+                                                ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL, true}),
                          [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
 
 // Through either way back the window is as it was hidden; after that one Restore gives its earlier normal
