@@ -13,10 +13,12 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The button's caption is the watch's state; both are written and compared as these texts.
+// The button's caption is the only record of the watch's state: the product's own design, keep it so. Both
+// are written and compared as these texts.
 constexpr wchar_t kStart[] = L"Start";
 constexpr wchar_t kPause[] = L"Pause";
 
+// The designer's names (Unit1.h lists what each one is): the product's own, keep them.
 const vcl::FieldBinding kFields[] = {
     vcl::Field<&TForm1::Button1>(L"Button1"), vcl::Field<&TForm1::GroupBox1>(L"GroupBox1"),
     vcl::Field<&TForm1::Label1>(L"Label1"),   vcl::Field<&TForm1::Label2>(L"Label2"),
@@ -64,42 +66,48 @@ void TForm1::Button1Click(vcl::TObject*)
 
 void TForm1::Timer1Timer(vcl::TObject*)
 {
-    if (ProcessExists(L"notepad.exe"))
+    if (probe::ProcessExists(L"notepad.exe"))
         Memo1->AppendLine(L"Find! " + vcl::FormatDateTime(L"hh:mm:ss", vcl::Now()));
 }
 
 void TForm1::SystemCommandMessage(vcl::TMessage& Message)
 {
     // The low four bits of the command are the system's own.
-    if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) {
+    if ((Message.WParam & 0xFFF0) == SC_MINIMIZE)
         HideToTray();
-        return;
-    }
-    Message.Result = DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+    else
+        Message.Handled = false;
 }
 
 void TForm1::TrayIconMessage(vcl::TMessage& Message)
 {
-    if (Message.LParam != WM_LBUTTONDOWN)
+    if (!tray::AsksToRestore(Message.LParam))
         return;
     tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
     Show();
 }
 
+// The shell sends this after a restart, which lost every icon, but also when the display's scale changes or a
+// remote session connects, with every icon still there; and any program may send it. Adding an icon that is
+// still there fails, so the old one goes first: either way the hidden window has exactly one icon.
 void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
 {
-    if (!Visible() && !vcl::Application->Minimized())
-        HideToTray();
+    if (Visible() || vcl::Application->Minimized())
+        return;
+    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    HideToTray();
 }
 
 // Ending while hidden must not leave a dead icon behind in the notification area. The window is already
-// hidden by the time it is destroyed, and deleting an icon that is not there does no harm.
+// hidden by the time it is destroyed, and deleting an icon that is not there does no harm. A logoff or shutdown
+// ends the process itself; an installer or update that asks to close the program leaves the ending to it.
 void TForm1::EndMessage(vcl::TMessage& Message)
 {
     const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
     if (ending)
         tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
-    Message.Handled = false;
+    if (Message.Msg == WM_ENDSESSION && Message.WParam && (Message.LParam & ENDSESSION_CLOSEAPP))
+        PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 // Without an icon a hidden window could not be reached again, and the log lives only there: when the shell

@@ -7,6 +7,16 @@
 
 // The main window: the watch settings, the Start/Pause button and the log. Minimising it hides it behind a
 // notification-area icon.
+//
+// The names are the designer's and look like slips; they are the product's own and stay. Unit1 is the main
+// window's module, TForm1 its class and Form1 its one instance. Within it:
+//   Button1    the Start/Pause button; its caption is the only record of whether the watch runs
+//   GroupBox1  the "Settings" frame
+//   Label2     "Check Every", before the interval box
+//   Edit1      the interval box, in milliseconds
+//   Label1     "MS", after the interval box
+//   Memo1      the log, whose first line reads "Memo1"
+//   Timer1     the watch's timer
 class TForm1 : public vcl::TForm {
 public:
     TForm1();
@@ -28,10 +38,11 @@ public:
     void EndMessage(vcl::TMessage& Message);
 
     // Where the icon's shell calls go.
-    tray::ShellNotifyIcon NotifyIconShell = &Shell_NotifyIconW;
+    tray::ShellNotifyIcon NotifyIconShell = &tray::SystemNotifyIcon;
 
 private:
     void HideToTray();
 };
 
+// The designer's name for the one main window, reachable program-wide; the product's own, keep it.
 extern TForm1* Form1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace probe {
+
 namespace {
 
 // Only ASCII letters fold, so the answer never depends on the user's locale.
@@ -17,3 +19,5 @@ bool ExeNameMatches(std::wstring_view exeFileField, std::wstring_view sought)
     const std::wstring_view name = exeFileField.substr(0, exeFileField.find(L'\0'));
     return std::ranges::equal(name, sought, {}, UpperAscii, UpperAscii);
 }
+
+}  // namespace probe

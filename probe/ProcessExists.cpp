@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+namespace probe {
+
 // Process32FirstW refuses a record whose dwSize is not the size it was built with: pin it for both builds.
 static_assert(sizeof(PROCESSENTRY32W) == (sizeof(void*) == 8 ? 568 : 556));
 
@@ -56,3 +58,5 @@ bool ProcessExists(std::wstring_view name, const ToolhelpFunctions& toolhelp)
     }
     return false;
 }
+
+}  // namespace probe

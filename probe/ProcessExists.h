@@ -4,6 +4,8 @@
 #include <tlhelp32.h>
 #include <string_view>
 
+namespace probe {
+
 // The kernel's process-list functions, so that a test can stand in for a system that refuses them.
 struct ToolhelpFunctions {
     decltype(&CreateToolhelp32Snapshot) createSnapshot;
@@ -17,3 +19,5 @@ const ToolhelpFunctions& SystemToolhelp();
 // True when a running process's executable file name equals `name`, ASCII letters compared case-insensitively.
 // A system that refuses the process list answers false.
 bool ProcessExists(std::wstring_view name, const ToolhelpFunctions& toolhelp = SystemToolhelp());
+
+}  // namespace probe

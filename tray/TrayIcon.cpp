@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <iterator>
 
+#include "vcl/Handles.h"
+
 namespace tray {
 
 static_assert(sizeof(NOTIFYICONDATAW) == (sizeof(void*) == 8 ? 976 : 956),
@@ -17,21 +19,58 @@ NOTIFYICONDATAW IconRecord(HWND window, HICON icon)
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = WM_TRAYICON;
     record.hIcon = icon;
+    // "Ko test" is the product's own tip, not a leftover: keep it.
     wcsncpy(record.szTip, L"Ko test", std::size(record.szTip) - 1);
     return record;
 }
 
-bool AddIcon(ShellNotifyIcon shell, HWND window, HICON icon)
+// Loading shell32 with the program costs every start-up the shell's whole library and what it loads in turn,
+// while the icon is needed only at the first minimise. Once loaded, it stays for the program's life.
+BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
 {
-    NOTIFYICONDATAW record = IconRecord(window, icon);
-    return shell(NIM_ADD, &record) != FALSE;
+    static const struct Shell {
+        vcl::UniqueModule shell32{LoadLibraryW(L"shell32.dll")};
+        // Through void (*)(): the compiler rightly warns about casting between unrelated function types.
+        decltype(&Shell_NotifyIconW) notifyIcon
+            = shell32 ? reinterpret_cast<decltype(&Shell_NotifyIconW)>(
+                  reinterpret_cast<void (*)()>(GetProcAddress(shell32.get(), "Shell_NotifyIconW")))
+                      : nullptr;
+    } shell;
+    if (!shell.notifyIcon)
+        return FALSE;
+    return shell.notifyIcon(message, data);
 }
 
-void DeleteIcon(ShellNotifyIcon shell, HWND window, HICON icon)
+bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
+{
+    NOTIFYICONDATAW record = IconRecord(window, icon);
+    if (!shell(NIM_ADD, &record))
+        return false;
+    // The shell reports a choice of the icon from the keyboard only at version 4; the icon is the one way back
+    // to a hidden window, so it must answer the keyboard too. A shell that refuses the version sends the older
+    // callbacks, which AsksToRestore reads the same way, so the icon is kept either way.
+    NOTIFYICONDATAW version{};
+    version.cbSize = sizeof version;
+    version.hWnd = window;
+    version.uID = 0;
+    version.uVersion = NOTIFYICON_VERSION_4;
+    shell(NIM_SETVERSION, &version);
+    return true;
+}
+
+void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
 {
     NOTIFYICONDATAW record = IconRecord(window, icon);
     // Nothing to do when it fails: the icon is not there, which is what deleting asks for.
     shell(NIM_DELETE, &record);
+}
+
+// At version 4 the event stands in the low word and the icon's identifier in the high one; the older callbacks
+// carry the event alone, and our identifier is 0, so the low word serves both.
+bool AsksToRestore(LPARAM event)
+{
+    const UINT reported = LOWORD(event);
+    return reported == WM_LBUTTONDOWN || reported == NIN_KEYSELECT;
 }
 
 }  // namespace tray

@@ -3,20 +3,30 @@
 #include <windows.h>
 #include <shellapi.h>
 
-// The message through which the shell reports mouse events on the notification-area icon.
+#include <functional>
+
+// The message through which the shell reports mouse and keyboard events on the notification-area icon.
 constexpr UINT WM_TRAYICON = WM_USER + 100;
 
 namespace tray {
 
-// The shell's notification-area call; a test stands in for a shell that records or refuses.
-using ShellNotifyIcon = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
+// The shell's notification-area call; a test stands in for a shell that records, keeps icons or refuses.
+using ShellNotifyIcon = std::function<BOOL(DWORD message, PNOTIFYICONDATAW data)>;
+
+// The shell's own call, with shell32 loaded at the first call rather than with the program; where it cannot be
+// loaded, the call fails as a refusal does.
+BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data);
 
 // The record that describes the window's one icon (identifier 0) to the shell.
 NOTIFYICONDATAW IconRecord(HWND window, HICON icon);
 
-// Places the icon; false when the shell refuses it.
-bool AddIcon(ShellNotifyIcon shell, HWND window, HICON icon);
+// Places the icon and asks for the shell's newer callbacks; false when the shell refuses the icon.
+bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
 // Removes the icon; the shell finds it by window and identifier, and one that is not there is no error.
-void DeleteIcon(ShellNotifyIcon shell, HWND window, HICON icon);
+void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
+
+// Whether a callback's second parameter reports a press on the icon or its choice from the keyboard: what
+// brings the window back.
+bool AsksToRestore(LPARAM event);
 
 }  // namespace tray

@@ -18,42 +18,63 @@ struct Releaser {
 };
 using AccPropServices = std::unique_ptr<IAccPropServices, Releaser>;
 
-AccPropServices CreateAccPropServices()
+template <class Function>
+void Resolve(Function& function, HMODULE module, const char* name)
 {
-    void* services = nullptr;
-    if (FAILED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
-                                &services)))
-        return nullptr;
-    return AccPropServices(static_cast<IAccPropServices*>(services));
-}
-
-bool SetName(HWND control, const wchar_t* name)
-{
-    AccPropServices services = CreateAccPropServices();
-    return services && SUCCEEDED(services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, kNameProperty, name));
-}
-
-void ClearName(HWND control)
-{
-    // Nothing to undo where the system never took the name.
-    if (AccPropServices services = CreateAccPropServices())
-        services->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, &kNameProperty, 1);
+    // Through void (*)(): the compiler rightly warns about casting between unrelated function types; these are
+    // the documented signatures.
+    function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 }  // namespace
 
-const AccessibleNaming& SystemAccessibleNaming()
+SystemAccessibleNaming::~SystemAccessibleNaming()
 {
-    static const AccessibleNaming naming{&SetName, &ClearName};
-    return naming;
+    if (apartment_)
+        com_.uninitialize();
 }
 
-ComApartment::ComApartment() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-
-ComApartment::~ComApartment()
+// COM and what it loads cost a start-up that never names anything, so they wait for the first name.
+bool SystemAccessibleNaming::StartCom()
 {
-    if (initialized_)
-        CoUninitialize();
+    if (started_)
+        return apartment_;
+    started_ = true;
+    ole32_.reset(LoadLibraryW(L"ole32.dll"));
+    if (!ole32_)
+        return false;
+    Resolve(com_.initializeEx, ole32_.get(), "CoInitializeEx");
+    Resolve(com_.uninitialize, ole32_.get(), "CoUninitialize");
+    Resolve(com_.createInstance, ole32_.get(), "CoCreateInstance");
+    apartment_ = com_.initializeEx && com_.uninitialize && com_.createInstance
+                 && SUCCEEDED(com_.initializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    return apartment_;
+}
+
+IAccPropServices* SystemAccessibleNaming::CreateServices() const
+{
+    void* services = nullptr;
+    if (FAILED(com_.createInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
+                                   &services)))
+        return nullptr;
+    return static_cast<IAccPropServices*>(services);
+}
+
+bool SystemAccessibleNaming::SetName(HWND control, const wchar_t* name)
+{
+    if (!StartCom())
+        return false;
+    const AccPropServices services(CreateServices());
+    return services && SUCCEEDED(services->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, kNameProperty, name));
+}
+
+void SystemAccessibleNaming::ClearName(HWND control)
+{
+    // Nothing to undo where the system never took the name.
+    if (!apartment_)
+        return;
+    if (const AccPropServices services{CreateServices()})
+        services->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, &kNameProperty, 1);
 }
 
 }  // namespace vcl

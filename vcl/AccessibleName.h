@@ -2,30 +2,51 @@
 
 #include <windows.h>
 
+#include "vcl/Handles.h"
+
+struct IAccPropServices;
+struct IUnknown;
+
 namespace vcl {
 
 // Names a control for screen readers where it has neither text of its own nor a label before it. The form
-// takes these calls as a table, so a test can see what reaches the system.
-struct AccessibleNaming {
+// speaks to the system through this, so a test can see what reaches it.
+class AccessibleNaming {
+public:
+    virtual ~AccessibleNaming() = default;
     // False where the system offers no way to name it; that is no error.
-    bool (*setName)(HWND control, const wchar_t* name);
+    virtual bool SetName(HWND control, const wchar_t* name) = 0;
     // Takes the name back before the control goes; a control never named is no error.
-    void (*clearName)(HWND control);
+    virtual void ClearName(HWND control) = 0;
 };
 
-// The system's dynamic annotation, over COM: the calling thread must have COM initialised.
-const AccessibleNaming& SystemAccessibleNaming();
-
-// COM for the calling thread while it lives, where the system grants it.
-class ComApartment {
+// The system's dynamic annotation, over COM. Nothing of COM is loaded or started before the first name; from
+// then on the calling thread's apartment lasts as long as this object.
+class SystemAccessibleNaming final : public AccessibleNaming {
 public:
-    ComApartment();
-    ~ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
+    SystemAccessibleNaming() = default;
+    ~SystemAccessibleNaming() override;
+    SystemAccessibleNaming(const SystemAccessibleNaming&) = delete;
+    SystemAccessibleNaming& operator=(const SystemAccessibleNaming&) = delete;
+
+    bool SetName(HWND control, const wchar_t* name) override;
+    void ClearName(HWND control) override;
 
 private:
-    bool initialized_;
+    struct ComCalls {
+        HRESULT(WINAPI* initializeEx)(void* reserved, DWORD model) = nullptr;
+        void(WINAPI* uninitialize)() = nullptr;
+        HRESULT(WINAPI* createInstance)(REFCLSID, IUnknown* outer, DWORD context, REFIID, void** object) = nullptr;
+    };
+
+    // Loads COM and starts it for the calling thread, on the first call only; false where the system refuses.
+    bool StartCom();
+    IAccPropServices* CreateServices() const;
+
+    UniqueModule ole32_;
+    ComCalls com_;
+    bool started_ = false;
+    bool apartment_ = false;
 };
 
 }  // namespace vcl

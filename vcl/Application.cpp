@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "vcl/Clock.h"
+#include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
 
 namespace vcl {
@@ -47,7 +49,6 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    com_.emplace();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     title_ = ProgramFileTitle();
@@ -58,7 +59,7 @@ void TApplication::Initialize()
     window_.reset(CreateWindowExW(0, kApplicationClassName, title_.c_str(),
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr));
+                                  nullptr, GetModuleHandleW(nullptr), this));
     if (!window_)
         throw Exception(L"Cannot create the application window");
     if (icon_) {
@@ -118,9 +119,13 @@ void TApplication::ProcessMessages()
 void TApplication::Dispatch(MSG& message)
 {
     // The dialog manager gives a form its keyboard navigation: Tab, Shift+Tab, Space and Enter on a button.
+    // A form is no dialog, though, and Esc must close nothing: once the dialog manager has asked the log for
+    // its keys, the multi-line edit takes itself for a dialog's and answers Esc by closing its parent.
     for (const auto& form : forms_) {
         HWND window = form->Handle();
-        if (window && (message.hwnd == window || IsChild(window, message.hwnd)) && IsDialogMessageW(window, &message))
+        if (!window || (message.hwnd != window && !IsChild(window, message.hwnd)))
+            continue;
+        if ((message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) || IsDialogMessageW(window, &message))
             return;
     }
     TranslateMessage(&message);
@@ -191,14 +196,18 @@ void TApplication::Restore()
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    TApplication* application = WindowObject<TApplication>(window, message, lParam);
+    // Sent to every top-level window, hidden ones included, when the user changes a setting.
+    if (message == WM_SETTINGCHANGE)
+        ReadFormatSettings();
     // The system sends its commands for the taskbar button here; the low four bits are the system's own.
-    if (message == WM_SYSCOMMAND && Application && window == Application->Handle()) {
+    if (application && message == WM_SYSCOMMAND) {
         switch (wParam & 0xFFF0) {
         case SC_MINIMIZE:
-            Application->Minimize();
+            application->Minimize();
             return 0;
         case SC_RESTORE:
-            Application->Restore();
+            application->Restore();
             return 0;
         }
     }

@@ -4,11 +4,9 @@
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "vcl/AccessibleName.h"
 #include "vcl/Form.h"
 #include "vcl/Handles.h"
 
@@ -68,8 +66,6 @@ private:
     // Shows the main form as the process's start-up information asks.
     void ShowMainForm(TForm& main);
 
-    // First, so it ends last: the forms use COM until they are gone.
-    std::optional<ComApartment> com_;
     UniqueWindow window_;
     UniqueIcon icon_;
     std::wstring title_;

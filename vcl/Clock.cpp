@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace vcl {
 namespace {
 
-// Read afresh each time, so a change the user makes in the settings shows at the next line.
+// Reading the locale is several calls to the system; the settings change only when the system says so.
+std::optional<TFormatSettings> formatSettings;
+
 TFormatSettings UserFormatSettings()
 {
     TFormatSettings settings;
@@ -26,7 +30,14 @@ TDateTime Now()
 
 std::wstring FormatDateTime(std::wstring_view pattern, const TDateTime& value)
 {
-    return FormatDateTime(pattern, value, UserFormatSettings());
+    if (!formatSettings)
+        ReadFormatSettings();
+    return FormatDateTime(pattern, value, *formatSettings);
+}
+
+void ReadFormatSettings()
+{
+    formatSettings = UserFormatSettings();
 }
 
 }  // namespace vcl

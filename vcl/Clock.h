@@ -9,7 +9,10 @@ namespace vcl {
 
 // The current local date and time.
 TDateTime Now();
-// Formats `value` by `pattern` under the user's current locale settings.
+// Formats `value` by `pattern` under the user's locale settings, as read at the first call or at the last
+// ReadFormatSettings.
 std::wstring FormatDateTime(std::wstring_view pattern, const TDateTime& value);
+// Reads the user's locale settings again: the application calls it when the system says they changed.
+void ReadFormatSettings();
 
 }  // namespace vcl

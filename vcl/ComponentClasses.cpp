@@ -1,19 +1,23 @@
 #include "vcl/ComponentClasses.h"
 
-#include "vcl/Timer.h"
-
 namespace vcl {
 namespace {
 
 template <class T>
-std::unique_ptr<TLayoutComponent> Create()
+std::unique_ptr<TLayoutComponent> Create(TTimerOwner&)
 {
     return std::make_unique<T>();
 }
 
+template <>
+std::unique_ptr<TLayoutComponent> Create<TTimer>(TTimerOwner& timerOwner)
+{
+    return std::make_unique<TTimer>(timerOwner);
+}
+
 const struct {
     const wchar_t* name;
-    std::unique_ptr<TLayoutComponent> (*create)();
+    std::unique_ptr<TLayoutComponent> (*create)(TTimerOwner& timerOwner);
 } kClasses[] = {
     {L"TButton", &Create<TButton>}, {L"TGroupBox", &Create<TGroupBox>}, {L"TLabel", &Create<TLabel>},
     {L"TEdit", &Create<TEdit>},     {L"TMemo", &Create<TMemo>},         {L"TTimer", &Create<TTimer>},
@@ -21,11 +25,11 @@ const struct {
 
 }  // namespace
 
-std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className)
+std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className, TTimerOwner& timerOwner)
 {
     for (const auto& componentClass : kClasses)
         if (className == componentClass.name)
-            return componentClass.create();
+            return componentClass.create(timerOwner);
     return nullptr;
 }
 

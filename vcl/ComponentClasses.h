@@ -4,10 +4,12 @@
 #include <string>
 
 #include "vcl/Controls.h"
+#include "vcl/Timer.h"
 
 namespace vcl {
 
-// A new component of the class a layout names; null for a class the class layer does not have.
-std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className);
+// A new component of the class a layout names; null for a class the class layer does not have. A timer
+// reports its errors to `timerOwner`.
+std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className, TTimerOwner& timerOwner);
 
 }  // namespace vcl

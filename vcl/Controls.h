@@ -132,7 +132,8 @@ protected:
 class TMemo : public TControl {
 public:
     std::wstring Text() const { return WindowText(); }
-    // Adds `line` as the new last line and brings it into view, without rewriting the text before it.
+    // Adds `line` as the new last line, without rewriting the text before it. With the caret at the end and
+    // nothing selected the view follows the new line; otherwise the selection and the view stay as they are.
     void AppendLine(std::wstring_view line);
 
     bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
@@ -144,6 +145,14 @@ protected:
     DWORD Style() const override;
     DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
     void HandleCreated() override;
+
+private:
+    bool LastLineHasText(int end) const;
+
+    // Where the text ended after the last line this memo appended, and whether that line had text; -1 until
+    // then.
+    int appendedEnd_ = -1;
+    bool appendedHasText_ = false;
 };
 
 }  // namespace vcl

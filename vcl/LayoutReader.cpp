@@ -86,12 +86,15 @@ public:
     }
 
 private:
+    // A comment runs from "//" to the end of its line, so a layout can say why a name or a text is as it is.
     void SkipWhitespace()
     {
         for (; pos_ < text_.size(); ++pos_) {
             const wchar_t c = text_[pos_];
             if (c == L'\n')
                 ++line_;
+            else if (text_.substr(pos_, 2) == L"//")
+                pos_ = std::min(text_.find(L'\n', pos_), text_.size()) - 1;
             else if (c != L' ' && c != L'\t' && c != L'\r')
                 return;
         }

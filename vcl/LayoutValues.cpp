@@ -60,4 +60,9 @@ void RequireEmptySet(const LayoutProperty& property)
         throw LayoutError(property.line, property.name + L" can only be []");
 }
 
+LayoutError UnknownProperty(const std::wstring& className, const LayoutProperty& property)
+{
+    return LayoutError(property.line, className + L" has no property '" + property.name + L"'");
+}
+
 }  // namespace vcl

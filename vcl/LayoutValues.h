@@ -17,5 +17,7 @@ const std::vector<std::wstring>& StringListValue(const LayoutProperty& property)
 // For properties that take one fixed value in this program (a colour, a character set).
 void RequireIdentifier(const LayoutProperty& property, const wchar_t* only);
 void RequireEmptySet(const LayoutProperty& property);
+// The error for a property that a component of `className` does not have.
+LayoutError UnknownProperty(const std::wstring& className, const LayoutProperty& property);
 
 }  // namespace vcl

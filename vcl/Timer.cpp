@@ -1,7 +1,7 @@
 #include "vcl/Timer.h"
 
-#include "vcl/Application.h"
 #include "vcl/LayoutValues.h"
+#include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
 
 namespace vcl {
@@ -11,16 +11,20 @@ constexpr UINT_PTR kTimerId = 1;
 
 }  // namespace
 
-TTimer::TTimer()
+TTimer::TTimer(TTimerOwner& owner) : owner_(owner)
 {
     static const wchar_t kClassName[] = L"VantrelTimer";
     RegisterWindowClass(kClassName, &TTimer::WindowProc);
     // A message-only window of its own, so the timer works whoever owns it.
     window_.reset(
-        CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr));
+        CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this));
     if (!window_)
-        throw EOutOfResources(L"Not enough timers available");
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        throw Exception(L"Cannot create the window of a timer");
+}
+
+TTimer::~TTimer()
+{
+    DetachWindowObject(window_.get());
 }
 
 void TTimer::SetEnabled(bool enabled)
@@ -65,17 +69,29 @@ void TTimer::Rearm()
     }
 }
 
+// The message box that shows an error runs a message loop of its own, which goes on delivering ticks: a
+// handler that fails at every tick would open one box over the other until the user gave up. While this
+// timer's box is open, the handler still runs, but what it throws is not shown again.
+void TTimer::Tick()
+{
+    if (!OnTimer)
+        return;
+    try {
+        OnTimer(this);
+    } catch (...) {
+        if (showingError_)
+            return;
+        showingError_ = true;
+        owner_.ShowException(std::current_exception());
+        showingError_ = false;
+    }
+}
+
 LRESULT CALLBACK TTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_TIMER && wParam == kTimerId) {
-        auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (timer && timer->OnTimer) {
-            try {
-                timer->OnTimer(timer);
-            } catch (...) {
-                Application->ShowException(std::current_exception());
-            }
-        }
+    TTimer* timer = WindowObject<TTimer>(window, message, lParam);
+    if (timer && message == WM_TIMER && wParam == kTimerId) {
+        timer->Tick();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <exception>
 
 #include "vcl/Controls.h"
 #include "vcl/Handles.h"
@@ -15,13 +16,27 @@ public:
     using Exception::Exception;
 };
 
+// What a timer needs of whoever holds it.
+class TTimerOwner {
+public:
+    // Shows what a tick's handler threw; nothing may reach the system.
+    virtual void ShowException(std::exception_ptr error) = 0;
+
+protected:
+    ~TTimerOwner() = default;
+};
+
 // A window timer: ticks arrive through the message loop, so they never overlap other handlers. It runs
 // while it is enabled, has a non-zero interval and a handler.
 class TTimer : public TLayoutComponent {
 public:
     using SetTimerFunction = decltype(&::SetTimer);
 
-    TTimer();
+    // Throws Exception when the system gives no window for it.
+    explicit TTimer(TTimerOwner& owner);
+    ~TTimer() override;
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
 
     bool Enabled() const noexcept { return enabled_; }
     // Throws EOutOfResources, and stays off, when the system refuses the timer.
@@ -39,12 +54,15 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Tick();
     void Rearm();
 
+    TTimerOwner& owner_;
     UniqueWindow window_;
     SetTimerFunction setTimer_ = &::SetTimer;
     bool enabled_ = true;
     std::uint32_t interval_ = 1000;
+    bool showingError_ = false;
 };
 
 }  // namespace vcl

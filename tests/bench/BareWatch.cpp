@@ -3,6 +3,8 @@
 
 #include "tests/bench/BareWatch.h"
 
+#include "tests/MainWindowPlaces.h"
+
 #include <tlhelp32.h>
 
 #include <cwchar>
@@ -13,27 +15,42 @@ enum : int { kButtonId = 1, kEditId = 2 };
 constexpr UINT_PTR kTimerId = 1;
 constexpr wchar_t kClassName[] = L"BareWatch";
 
-HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, int id,
-           HFONT font, DWORD exStyle = 0)
+// Every control a child of the window: the layout's places within the frame are moved by the frame's corner.
+HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, RECT place, int id, HFONT font,
+           DWORD exStyle = 0)
 {
     const HWND child
-        = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+        = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                          place.right - place.left, place.bottom - place.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
 
+RECT InFrame(RECT place)
+{
+    OffsetRect(&place, kMainWindowAt96.groupBox.left, kMainWindowAt96.groupBox.top);
+    return place;
+}
+
+// A label as wide and high as its text in Tahoma at 96 dpi.
+RECT LabelInFrame(POINT topLeft, SIZE text)
+{
+    return InFrame({topLeft.x, topLeft.y, topLeft.x + text.cx, topLeft.y + text.cy});
+}
+
 void CreateControls(HWND window)
 {
-    const HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    Child(window, L"BUTTON", L"Start", BS_PUSHBUTTON | WS_TABSTOP, 234, 8, 97, 73, kButtonId, font);
-    Child(window, L"BUTTON", L"Settings", BS_GROUPBOX, 8, 8, 220, 73, 0, font);
-    Child(window, L"STATIC", L"Check Every", 0, 27, 37, 61, 13, 0, font);
-    Child(window, L"EDIT", L"1000", ES_AUTOHSCROLL | WS_TABSTOP, 93, 34, 65, 21, kEditId, font, WS_EX_CLIENTEDGE);
-    Child(window, L"STATIC", L"MS", 0, 164, 37, 14, 13, 0, font);
-    const HWND memo = Child(window, L"EDIT", L"Memo1", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP, 8,
-                            87, 323, 111, kBareMemoId, font, WS_EX_CLIENTEDGE);
+    const MainWindowPlaces& at = kMainWindowAt96;
+    const HFONT font = CreateFontW(at.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    Child(window, L"BUTTON", L"Start", BS_PUSHBUTTON | WS_TABSTOP, at.button, kButtonId, font);
+    Child(window, L"BUTTON", L"Settings", BS_GROUPBOX, at.groupBox, 0, font);
+    Child(window, L"STATIC", L"Check Every", 0, LabelInFrame(at.label2, {61, 13}), 0, font);
+    Child(window, L"EDIT", L"1000", ES_AUTOHSCROLL | WS_TABSTOP, InFrame(at.edit), kEditId, font, WS_EX_CLIENTEDGE);
+    Child(window, L"STATIC", L"MS", 0, LabelInFrame(at.label1, {14, 13}), 0, font);
+    const HWND memo = Child(window, L"EDIT", L"Memo1", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP,
+                            at.memo, kBareMemoId, font, WS_EX_CLIENTEDGE);
     SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
 }
 
@@ -123,7 +140,7 @@ HWND CreateBareWindow()
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass);
-    RECT frame{0, 0, 339, 206};
+    RECT frame{0, 0, kMainWindowAt96.client.cx, kMainWindowAt96.client.cy};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
     return CreateWindowExW(0, kClassName, L"Vantrel", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,

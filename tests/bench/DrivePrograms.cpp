@@ -1,6 +1,7 @@
 // Drives Vantrel.exe and the bare program from outside, as a person would, and prints the figures for
 // scripts/bench: start-up to the window shown, what 2,000 ticks at 10 ms leave behind, the ticks a second at
-// the shortest intervals, and the CPU time of a minute's watch with notepad absent and present. Start-up is
+// the shortest intervals, the CPU time of a minute's watch at 1000 ms with notepad absent and present, and of
+// 40 s at 10 ms with notepad present. Start-up is
 // measured against the bare program twice: as it is, and with Vantrel's manifest.
 // Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe>
 //      (Windows paths; none of them reads a command line)
@@ -280,15 +281,14 @@ void MeasureTimerFloor(const std::vector<Contender>& contenders, std::vector<std
     }
 }
 
-// Both programs watch side by side for the same minute, read every 20 s, so that the machine's other work
-// falls on both alike.
-void MeasureIdle(const char* condition, const std::vector<Contender>& contenders,
-                 std::vector<std::unique_ptr<Program>>& programs)
+// Both programs watch side by side at `interval` ms for `windows` times 20 s, read every 20 s, so that the
+// machine's other work falls on both alike. Each reading is scaled to a minute.
+void MeasureCpu(const char* condition, const wchar_t* interval, int windows, const std::vector<Contender>& contenders,
+                std::vector<std::unique_ptr<Program>>& programs)
 {
-    constexpr int kWindows = 3;
     constexpr DWORD kWindowMs = 20000;
     for (auto& program : programs)
-        program->Watch(L"1000");
+        program->Watch(interval);
     Sleep(2000);
     std::vector<LinuxProcess> behind;
     for (const auto& contender : contenders)
@@ -299,7 +299,7 @@ void MeasureIdle(const char* condition, const std::vector<Contender>& contenders
     for (auto& process : behind)
         first.push_back(process.CpuSeconds());
     last = first;
-    for (int window = 0; window < kWindows; ++window) {
+    for (int window = 0; window < windows; ++window) {
         Sleep(kWindowMs);
         for (size_t i = 0; i < programs.size(); ++i) {
             const double now = behind[i].CpuSeconds();
@@ -333,9 +333,10 @@ int wmain(int argc, wchar_t** argv)
         for (const auto& contender : contenders)
             programs.push_back(std::make_unique<Program>(contender.exe));
         std::optional<RunningCopy> notepad;
-        MeasureIdle("absent", contenders, programs);
+        MeasureCpu("absent", L"1000", 3, contenders, programs);
         notepad.emplace(L"notepad.exe");
-        MeasureIdle("present", contenders, programs);
+        MeasureCpu("present", L"1000", 3, contenders, programs);
+        MeasureCpu("watch10", L"10", 2, contenders, programs);
         MeasureTicksLeaveNothing(contenders, programs);
         MeasureTimerFloor(contenders, programs);
     } catch (const std::exception& error) {

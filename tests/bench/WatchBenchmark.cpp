@@ -1,16 +1,20 @@
 // Times Vantrel's watch inside one process, beside the bare program's, and prints the figures for
 // scripts/bench: the probe against the bare walk and a native process-list walk as the list grows, one log
-// line appended at 1,000, 10,000 and 100,000 lines, the whole tick, and what 10,000 probes leave behind.
-// Run: scripts/wine-run build/win64/tests/bench/watch_benchmark.exe
+// line appended at 1,000, 10,000 and 100,000 lines (following the end, and beside a reader's selection), the
+// whole tick, and what 10,000 probes leave behind.
+// Run: scripts/wine-run build/win64/tests/bench/watch_benchmark.exe [probes] [appends] [ticks]
+//      (no part named: all of them)
 
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -126,7 +130,7 @@ void BenchmarkProbes()
         native.NotepadRuns();
         const std::string suffix = std::string(".").append(std::to_string(extra));
         PrintValue("processes" + suffix, native.Count());
-        Interleaved({{"probe.vantrel" + suffix, [] { ProcessExists(L"notepad.exe"); }},
+        Interleaved({{"probe.vantrel" + suffix, [] { probe::ProcessExists(L"notepad.exe"); }},
                      {"probe.bare" + suffix, [] { BareNotepadRuns(); }},
                      {"probe.native" + suffix, [&] { native.NotepadRuns(); }}},
                     MicrosecondsEachFor);
@@ -136,11 +140,11 @@ void BenchmarkProbes()
 void ProbesLeaveNothing()
 {
     for (int i = 0; i < 10; ++i)
-        ProcessExists(L"notepad.exe");
+        probe::ProcessExists(L"notepad.exe");
     PrintValue("probes.handles.before", static_cast<double>(NextHandleValue()));
     PrintMemory("probes.before", Memory());
     for (int i = 0; i < 10000; ++i)
-        ProcessExists(L"notepad.exe");
+        probe::ProcessExists(L"notepad.exe");
     PrintValue("probes.handles.after", static_cast<double>(NextHandleValue()));
     PrintMemory("probes.after", Memory());
 }
@@ -170,14 +174,23 @@ bool KeptEveryLine(HWND memo, int expected)
     return LineCount(memo) == expected && text == LogText(expected);
 }
 
+// Puts `text` in both logs, Vantrel's with the caret at its end and nothing selected, as after Ctrl+End.
+void FillLogs(HWND memo, HWND bareMemo, const std::wstring& text)
+{
+    SetWindowTextW(memo, text.c_str());
+    SendMessageW(memo, EM_SETSEL, text.size(), text.size());
+    SetWindowTextW(bareMemo, text.c_str());
+}
+
+// Following the end against the bare append; then, for what a reader's selection costs, Vantrel's append with
+// a few lines selected in the middle of the log.
 void BenchmarkAppends(HWND bareMemo)
 {
     constexpr int kBatch = 40;
     const HWND memo = Form1->Memo1->Handle();
     for (const int lines : {1000, 10000, 100000}) {
         const std::wstring text = LogText(lines);
-        SetWindowTextW(memo, text.c_str());
-        SetWindowTextW(bareMemo, text.c_str());
+        FillLogs(memo, bareMemo, text);
         const std::wstring bareLine = std::wstring(L"\r\n") + kLine;
         Interleaved({{"append.vantrel." + std::to_string(lines), [] { Form1->Memo1->AppendLine(kLine); }},
                      {"append.bare." + std::to_string(lines), [&] { BareAppend(bareMemo, bareLine.c_str()); }}},
@@ -185,15 +198,36 @@ void BenchmarkAppends(HWND bareMemo)
         const int expected = lines + kRounds * kBatch;
         PrintValue("append.kept.vantrel." + std::to_string(lines), KeptEveryLine(memo, expected));
         PrintValue("append.kept.bare." + std::to_string(lines), KeptEveryLine(bareMemo, expected));
+
+        // Under Wine an edit control scrolls to the caret on EM_REPLACESEL only while it has the focus, so the
+        // bare program follows its end only then: both logs focused in turn, as when a person watches one.
+        FillLogs(memo, bareMemo, text);
+        for (int round = 0; round < kRounds; ++round) {
+            for (const HWND focused : {memo, bareMemo}) {
+                const bool vantrel = focused == memo;
+                SetFocus(focused);
+                PrintSample(std::string("append.focused.") + (vantrel ? "vantrel." : "bare.") + std::to_string(lines),
+                            MicrosecondsEach(kBatch, [&] {
+                                if (vantrel)
+                                    Form1->Memo1->AppendLine(kLine);
+                                else
+                                    BareAppend(bareMemo, bareLine.c_str());
+                            }));
+            }
+            vcl::Application->ProcessMessages();
+        }
+
+        FillLogs(memo, bareMemo, text);
+        const LRESULT middle = SendMessageW(memo, EM_LINEINDEX, lines / 2, 0);
+        SendMessageW(memo, EM_SETSEL, middle, middle + 40);
+        Interleaved({{"append.reader." + std::to_string(lines), [] { Form1->Memo1->AppendLine(kLine); }}}, kBatch);
     }
 }
 
 void BenchmarkTicks(HWND bareMemo)
 {
     const RunningCopy notepad(L"notepad.exe");
-    const std::wstring text = LogText(1000);
-    SetWindowTextW(Form1->Memo1->Handle(), text.c_str());
-    SetWindowTextW(bareMemo, text.c_str());
+    FillLogs(Form1->Memo1->Handle(), bareMemo, LogText(1000));
     Interleaved({{"tick.vantrel", [] { Form1->Timer1Timer(nullptr); }}, {"tick.bare", [&] { BareTick(bareMemo); }}},
                 40);
     PrintValue("tick.lines.vantrel", static_cast<double>(LineCount(Form1->Memo1->Handle())));
@@ -202,8 +236,10 @@ void BenchmarkTicks(HWND bareMemo)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 try {
+    const auto wanted
+        = [&](std::string_view part) { return argc == 1 || std::find(argv + 1, argv + argc, part) != argv + argc; };
     vcl::TApplication application;
     vcl::Application->Initialize();
     vcl::Application->CreateForm(Form1);
@@ -213,10 +249,14 @@ try {
     vcl::Application->ProcessMessages();
     const HWND bareMemo = GetDlgItem(bare, kBareMemoId);
 
-    BenchmarkProbes();
-    ProbesLeaveNothing();
-    BenchmarkAppends(bareMemo);
-    BenchmarkTicks(bareMemo);
+    if (wanted("probes")) {
+        BenchmarkProbes();
+        ProbesLeaveNothing();
+    }
+    if (wanted("appends"))
+        BenchmarkAppends(bareMemo);
+    if (wanted("ticks"))
+        BenchmarkTicks(bareMemo);
     DestroyWindow(bare);
     return 0;
 } catch (const std::exception& error) {

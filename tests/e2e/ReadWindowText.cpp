@@ -8,6 +8,10 @@
 //   ReadWindowText            the main window: the visible top-level window titled "Vantrel" that holds controls
 //                             and is not a dialog (the program's own hidden window of that title holds none)
 //   ReadWindowText --dialog   the message box: the visible dialog titled "Vantrel"
+//   ReadWindowText --places   where a person finds things in the main window at 96 dpi, from the layout's
+//                             figures, as shell assignments: client_width, client_height, and the middle of the
+//                             interval box, the button and the log in the client area (interval_edit_xy,
+//                             start_button_xy, log_xy, each an array of x and y)
 //
 // Exits 1 when there is no such window, 2 on a bad argument. Output is UTF-8.
 #include <windows.h>
@@ -15,6 +19,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include "tests/MainWindowPlaces.h"
 
 namespace {
 
@@ -98,6 +104,22 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM)
     }
 }
 
+std::wstring Middle(RECT place, POINT offset = {})
+{
+    return L"(" + std::to_wstring(offset.x + (place.left + place.right) / 2) + L" "
+           + std::to_wstring(offset.y + (place.top + place.bottom) / 2) + L")";
+}
+
+void PrintPlaces()
+{
+    const MainWindowPlaces& at = kMainWindowAt96;
+    const POINT inFrame{at.groupBox.left, at.groupBox.top};
+    Write(GetStdHandle(STD_OUTPUT_HANDLE), L"client_width=" + std::to_wstring(at.client.cx) + L" client_height="
+                                               + std::to_wstring(at.client.cy) + L"\ninterval_edit_xy="
+                                               + Middle(at.edit, inFrame) + L" start_button_xy=" + Middle(at.button)
+                                               + L" log_xy=" + Middle(at.memo) + L"\n");
+}
+
 struct Search {
     bool dialog;
     HWND found;
@@ -118,10 +140,14 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM parameter)
 int wmain(int argc, wchar_t** argv)
 {
     Search search{false, nullptr};
+    if (argc == 2 && std::wstring_view(argv[1]) == L"--places") {
+        PrintPlaces();
+        return 0;
+    }
     if (argc == 2 && std::wstring_view(argv[1]) == L"--dialog")
         search.dialog = true;
     else if (argc != 1) {
-        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: ReadWindowText [--dialog]\n");
+        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: ReadWindowText [--dialog | --places]\n");
         return 2;
     }
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));

@@ -17,9 +17,9 @@ e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 "$e2e_root/scripts/wine-session" start
 eval "$("$e2e_root/scripts/wine-session" env)"
 
-# Vantrel's client area and the middle of each control a person clicks in it, from its layout.
-readonly client_width=339 client_height=206
-readonly interval_edit_xy=(125 44) start_button_xy=(282 44) log_xy=(170 150)
+# Vantrel's client area and the middle of each control a person clicks in it, from the layout's figures.
+eval "$("$WINELOADER" "$reader_exe" --places </dev/null)"
+readonly client_width client_height interval_edit_xy start_button_xy log_xy
 
 fail() {
   echo "FAIL: $*" >&2

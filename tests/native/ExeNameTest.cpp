@@ -38,7 +38,7 @@ TEST(ExeNameMatches, ComparesWholeNamesFoldingAsciiLettersOnly)
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.field)) + " vs "
                      + testing::PrintToString(std::wstring(c.sought)));
-        EXPECT_EQ(ExeNameMatches(c.field, c.sought), c.expected);
+        EXPECT_EQ(probe::ExeNameMatches(c.field, c.sought), c.expected);
     }
 }
 
@@ -53,9 +53,9 @@ TEST(ExeNameMatches, ReadsAFullFieldWithoutZeroToItsEnd)
     std::copy(name.begin(), name.end(), memory.begin());
     const std::wstring_view field(memory.data(), kFieldSize);
 
-    EXPECT_TRUE(ExeNameMatches(field, name));
-    EXPECT_FALSE(ExeNameMatches(field, name.substr(0, kFieldSize - 1)));
-    EXPECT_FALSE(ExeNameMatches(field, name + L"x"));
+    EXPECT_TRUE(probe::ExeNameMatches(field, name));
+    EXPECT_FALSE(probe::ExeNameMatches(field, name.substr(0, kFieldSize - 1)));
+    EXPECT_FALSE(probe::ExeNameMatches(field, name + L"x"));
 }
 
 }  // namespace

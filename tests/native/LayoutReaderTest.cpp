@@ -103,6 +103,10 @@ TEST(ReadLayout, BuildsTheTreeInFileOrder)
          L"2   Left = integer 1\n"
          L"4   C: D\n"},
         {"all on one line", L"object A:B Left=1 object C:D end end", L"1 A: B\n1   Left = integer 1\n1   C: D\n"},
+        {"comments to the end of their lines",
+         L"// the first line\nobject A: B // the root\n  // a whole line\n  Left = 1// glued on\n  object C: D\n"
+         L"  end\nend // the last, with no line end",
+         L"2 A: B\n4   Left = integer 1\n5   C: D\n"},
         {"tokens split across lines", L"object\nA\n:\nB\nFont\n.\nName\n=\n'x'\nend",
          L"1 A: B\n5   Font.Name = string <x>\n"},
     };
@@ -126,6 +130,7 @@ TEST(ReadLayout, ReadsEachKindOfValue)
         {L"''''", L"string <'>"},
         {L"'a''b c'", L"string <a'b c>"},
         {L"'\"[(=:'", L"string <\"[(=:>"},
+        {L"'a // b'", L"string <a // b>"},
         {L"True", L"identifier True"},
         {L"End", L"identifier End"},  // keywords are lowercase only
         {L"_x1", L"identifier _x1"},
@@ -152,6 +157,8 @@ TEST(ReadLayout, ReportsTheLineAndWhatIsWrong)
     } kCases[] = {
         {L"", 1, L"no object in the layout"},
         {L" \r\n\n\t", 1, L"no object in the layout"},
+        {L"// nothing else\n", 1, L"no object in the layout"},
+        {L"object A: B\n  Left = 1 / 2\nend", 2, L"unexpected character '/'"},
         {L"Form1: TForm1\nend", 1, L"expected 'object', found 'Form1'"},
         {L"Object A: B\nend", 1, L"expected 'object', found 'Object'"},
         {L"object : B\nend", 1, L"expected a component name after 'object', found ':'"},

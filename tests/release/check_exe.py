@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks a built Vantrel.exe as it will be shipped: hardening flags, a link that any build reproduces,
-and the version resource.
+"""Checks a built Vantrel.exe as it will be shipped: hardening flags, the address space, the oldest Windows
+it says it runs on, a link that any build reproduces, and the version resource.
 
     check_exe.py EXE --version 1.0.0 --license LICENSE [--no-path DIR]...
 
@@ -46,6 +46,10 @@ def version_numbers(version):
     return (parts[0] << 16 | parts[1], parts[2] << 16 | parts[3])
 
 
+# Windows 7, the oldest Windows Vantrel supports; below 6.0 Windows keeps older frame metrics for the program.
+OLDEST_WINDOWS = (6, 1)
+
+
 def header_problems(pe):
     wanted = [("DYNAMIC_BASE", pe_file.IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE),
               ("NX_COMPAT", pe_file.IMAGE_DLLCHARACTERISTICS_NX_COMPAT)]
@@ -57,6 +61,12 @@ def header_problems(pe):
         problems.append("relocations are stripped")
     if not pe.directory(pe_file.BASE_RELOCATION_DIRECTORY)[1]:
         problems.append("there is no base relocation table")
+    # The log grows for as long as the program runs: a 32-bit one may then use 4 GB on 64-bit Windows.
+    if not pe.characteristics & pe_file.IMAGE_FILE_LARGE_ADDRESS_AWARE:
+        problems.append("LARGE_ADDRESS_AWARE is not set")
+    for name, version in (("subsystem", pe.subsystem_version), ("OS", pe.os_version)):
+        if version != OLDEST_WINDOWS:
+            problems.append(f"the {name} version is {version[0]}.{version[1]}, not 6.1")
     if pe.timestamp:
         problems.append(f"the link timestamp is {pe.timestamp:#x}, not 0")
     computed = pe.computed_checksum()
@@ -121,7 +131,8 @@ def main():
     for problem in found:
         print(f"FAIL {problem}")
     if not found:
-        print(f"ok   {args.exe}: ASLR, DEP, no timestamp, checksum, version {args.version}, no build path")
+        print(f"ok   {args.exe}: ASLR, DEP, large addresses, Windows 7, no timestamp, checksum, version {args.version},"
+              " no build path")
     return 1 if found else 0
 
 

@@ -53,6 +53,18 @@ def set_file_flag(flag):
     return lambda data: patch(data, PeFile(data).optional - 2, "<H", lambda v: v | flag)
 
 
+def clear_file_flag(flag):
+    return lambda data: patch(data, PeFile(data).optional - 2, "<H", lambda v: v & ~flag)
+
+
+def set_version(field_offset, major, minor):
+    """Writes a major.minor pair of the optional header, such as the subsystem version at offset 48."""
+    return lambda data: patch(data, PeFile(data).optional + field_offset, "<I", lambda v: minor << 16 | major)
+
+
+SUBSYSTEM_VERSION, OS_VERSION = 48, 40
+
+
 def drop_relocations(data):
     pe = PeFile(data)
     size_field = pe.optional + (96 if not pe.is_64_bit else 112) + 8 * pe_file.BASE_RELOCATION_DIRECTORY + 4
@@ -121,6 +133,17 @@ class ExeChecks(unittest.TestCase):
             ("relocations marked stripped", set_file_flag(pe_file.IMAGE_FILE_RELOCS_STRIPPED),
              "relocations are stripped"),
             ("no relocation table", drop_relocations, "no base relocation table"),
+            ("not large address aware", clear_file_flag(pe_file.IMAGE_FILE_LARGE_ADDRESS_AWARE),
+             "LARGE_ADDRESS_AWARE is not set"),
+            # The linker's own defaults, 4.0 for a 32-bit exe and 5.2 for a 64-bit one, and a version that
+            # Windows 7 would refuse to start.
+            ("the 32-bit linker's subsystem version", set_version(SUBSYSTEM_VERSION, 4, 0),
+             "the subsystem version is 4.0, not 6.1"),
+            ("the 64-bit linker's subsystem version", set_version(SUBSYSTEM_VERSION, 5, 2),
+             "the subsystem version is 5.2, not 6.1"),
+            ("a subsystem newer than Windows 7", set_version(SUBSYSTEM_VERSION, 6, 2),
+             "the subsystem version is 6.2, not 6.1"),
+            ("the linker's OS version", set_version(OS_VERSION, 4, 0), "the OS version is 4.0, not 6.1"),
             ("a link time", stamp_time, "timestamp is 0x6b221e1d"),
             ("a stale checksum", break_checksum, "the checksum is"),
             ("no version resource", renumber_version_resource, "there is no version resource"),

@@ -7,6 +7,7 @@ zeros that a check might take for a pass.
 import struct
 
 IMAGE_FILE_RELOCS_STRIPPED = 0x0001
+IMAGE_FILE_LARGE_ADDRESS_AWARE = 0x0020
 IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA = 0x0020
 IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE = 0x0040
 IMAGE_DLLCHARACTERISTICS_NX_COMPAT = 0x0100
@@ -44,6 +45,9 @@ class PeFile:
         self.magic = _unpack("<H", self.data, self.optional)[0]
         if self.magic not in (PE32_MAGIC, PE32_PLUS_MAGIC):
             raise PeError(f"unknown optional header magic {self.magic:#x}")
+        # Both optional header formats hold these at the same offsets.
+        self.os_version = _unpack("<HH", self.data, self.optional + 40)
+        self.subsystem_version = _unpack("<HH", self.data, self.optional + 48)
         self.checksum_offset = self.optional + 64
         self.checksum = _unpack("<I", self.data, self.checksum_offset)[0]
         self.dll_characteristics = _unpack("<H", self.data, self.optional + 70)[0]

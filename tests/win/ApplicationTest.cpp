@@ -12,19 +12,27 @@ namespace {
 // Posted to a form: it notes what it sees, then closes itself.
 constexpr UINT kLookAndClose = WM_APP + 1;
 
-// An empty form, which CreateForm builds from the layout in this program's resources.
+// An empty form, which CreateForm builds from the layout in this program's resources. It keeps its going and
+// its showing and hiding from the default procedure, as a handler that forgets to pass them on does: the
+// application must see them all the same.
 class TPlainForm : public vcl::TForm {
 public:
     TPlainForm();
 
     void LookAndClose(vcl::TMessage& message);
+    void Keep(vcl::TMessage& message);
 
     int looks = 0;
     bool visibleThen = false;
     bool applicationVisibleThen = false;
+    int kept = 0;
 };
 
-const vcl::MessageBinding kPlainMessages[] = {vcl::Message<&TPlainForm::LookAndClose>(kLookAndClose)};
+const vcl::MessageBinding kPlainMessages[] = {
+    vcl::Message<&TPlainForm::LookAndClose>(kLookAndClose),
+    vcl::Message<&TPlainForm::Keep>(WM_WINDOWPOSCHANGED),
+    vcl::Message<&TPlainForm::Keep>(WM_DESTROY),
+};
 const vcl::TFormClass kPlainFormClass{L"TPlainForm", {}, {}, kPlainMessages};
 
 TPlainForm::TPlainForm() : TForm(kPlainFormClass) {}
@@ -37,6 +45,11 @@ void TPlainForm::LookAndClose(vcl::TMessage&)
     PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
+void TPlainForm::Keep(vcl::TMessage&)
+{
+    ++kept;
+}
+
 // A while after it is set, for a form: posts the form kLookAndClose, once.
 VOID CALLBACK LookAndCloseLater(HWND form, UINT, UINT_PTR timer, DWORD)
 {
@@ -44,9 +57,12 @@ VOID CALLBACK LookAndCloseLater(HWND form, UINT, UINT_PTR timer, DWORD)
     PostMessageW(form, kLookAndClose, 0, 0);
 }
 
+bool runHung = false;
+
 // Ends a Run that closing the main form failed to end, so the test fails instead of hanging.
 VOID CALLBACK EndHangingRun(HWND, UINT, UINT_PTR, DWORD)
 {
+    runHung = true;
     PostQuitMessage(1);
 }
 
@@ -61,9 +77,11 @@ protected:
 
     void RunWithDeadline()
     {
+        runHung = false;
         const UINT_PTR deadline = SetTimer(nullptr, 0, 10000, EndHangingRun);
         application_.Run();
         KillTimer(nullptr, deadline);
+        EXPECT_FALSE(runHung) << "Run went on after the main form closed";
     }
 
     vcl::TApplication application_;
@@ -108,6 +126,7 @@ TEST_F(ApplicationTest, OwnsTheFormsAndIsShownWhileAnyFormIsVisible)
         other_->SetVisible(s.otherVisible);
         EXPECT_EQ(IsWindowVisible(application_.Handle()) != FALSE, s.applicationVisible);
     }
+    EXPECT_GT(main_->kept, 0) << "the form's handler never saw its window change";
 }
 
 TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItCloses)
@@ -123,6 +142,7 @@ TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItCloses)
     EXPECT_EQ(main_->Handle(), nullptr);
     EXPECT_FALSE(other_->Visible()) << "Run showed a form other than the main one";
     EXPECT_FALSE(IsWindowVisible(application_.Handle())) << "the taskbar button outlived the last form";
+    EXPECT_GT(main_->kept, 0);
 }
 
 TEST_F(ApplicationTest, ClosingAFormOtherThanTheMainOneLeavesRunGoing)

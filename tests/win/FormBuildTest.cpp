@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
@@ -43,12 +45,14 @@ public:
     void ProbeMessage(vcl::TMessage& message);
     void FailMessage(vcl::TMessage& message);
     void PassOnMessage(vcl::TMessage& message);
+    void Keep(vcl::TMessage& message);
 
     int counted = 0;
     vcl::TObject* lastSender = nullptr;
     int probed = 0;
     vcl::TMessage lastProbe{};
     int passedOn = 0;
+    int kept = 0;
     // What Fail and FailMessage do.
     std::function<void()> failure = [] {};
 };
@@ -67,6 +71,9 @@ const vcl::MessageBinding kProbeMessages[] = {
     vcl::Message<&TProbeForm::ProbeMessage>(kProbeMessage),
     vcl::Message<&TProbeForm::FailMessage>(kFailMessage),
     vcl::Message<&TProbeForm::PassOnMessage>(kPassedOnMessage),
+    // Kept from the default procedure, as a handler that forgets to pass them on keeps them.
+    vcl::Message<&TProbeForm::Keep>(WM_ACTIVATE),
+    vcl::Message<&TProbeForm::Keep>(WM_DPICHANGED),
 };
 const vcl::TFormClass kProbeFormClass{L"TProbeForm", kProbeFields, kProbeHandlers, kProbeMessages};
 
@@ -101,62 +108,89 @@ void TProbeForm::PassOnMessage(vcl::TMessage& message)
     message.Handled = false;
 }
 
-// Numbered, so the bad-layout cases below can say which line they break and where the error must point.
-const wchar_t* const kProbeLayout[] = {
-    /*  1 */ L"object ProbeForm: TProbeForm",
-    /*  2 */ L"  Caption = 'Probe'",
-    /*  3 */ L"  ClientWidth = 320",
-    /*  4 */ L"  ClientHeight = 200",
-    /*  5 */ L"  object Timer1: TTimer",
-    /*  6 */ L"    Enabled = False",
-    /*  7 */ L"    Interval = 250",
-    /*  8 */ L"    OnTimer = Count",
-    /*  9 */ L"  end",
-    /* 10 */ L"  object Button1: TButton",
-    /* 11 */ L"    Left = 8",
-    /* 12 */ L"    Top = 8",
-    /* 13 */ L"    Width = 90",
-    /* 14 */ L"    Height = 25",
-    /* 15 */ L"    Caption = 'Count'",
-    /* 16 */ L"    OnClick = Count",
-    /* 17 */ L"  end",
-    /* 18 */ L"  object FailButton: TButton",
-    /* 19 */ L"    Left = 8",
-    /* 20 */ L"    Top = 40",
-    /* 21 */ L"    Width = 90",
-    /* 22 */ L"    Height = 25",
-    /* 23 */ L"    OnClick = Fail",
-    /* 24 */ L"  end",
-    /* 25 */ L"  object GroupBox1: TGroupBox",
-    /* 26 */ L"    Left = 110",
-    /* 27 */ L"    Top = 8",
-    /* 28 */ L"    Width = 200",
-    /* 29 */ L"    Height = 60",
-    /* 30 */ L"    object Label1: TLabel",
-    /* 31 */ L"      Caption = 'Inside'",
-    /* 32 */ L"    end",
-    /* 33 */ L"  end",
-    /* 34 */ L"  object Memo1: TMemo",
-    /* 35 */ L"    Left = 110",
-    /* 36 */ L"    Top = 80",
-    /* 37 */ L"    Width = 200",
-    /* 38 */ L"    Height = 100",
-    /* 39 */ L"    Lines.Strings = (",
-    /* 40 */ L"      'first'",
-    /* 41 */ L"      'second')",
-    /* 42 */ L"  end",
-    /* 43 */ L"end",
+void TProbeForm::Keep(vcl::TMessage&)
+{
+    ++kept;
+}
+
+// Each line named, so that a bad-layout case says which line it breaks and where the error must point, and
+// an edit to the layout moves no case.
+const struct {
+    const char* name;
+    const wchar_t* text;
+} kProbeLayout[] = {
+    {"form", L"object ProbeForm: TProbeForm"},
+    {"form Caption", L"  Caption = 'Probe'"},
+    {"form ClientWidth", L"  ClientWidth = 320"},
+    {"form ClientHeight", L"  ClientHeight = 200"},
+    {"Timer1", L"  object Timer1: TTimer"},
+    {"Timer1 Enabled", L"    Enabled = False"},
+    {"Timer1 Interval", L"    Interval = 250"},
+    {"Timer1 OnTimer", L"    OnTimer = Count"},
+    {"Timer1 end", L"  end"},
+    {"Button1", L"  object Button1: TButton"},
+    {"Button1 Left", L"    Left = 8"},
+    {"Button1 Top", L"    Top = 8"},
+    {"Button1 Width", L"    Width = 90"},
+    {"Button1 Height", L"    Height = 25"},
+    {"Button1 Caption", L"    Caption = 'Count'"},
+    {"Button1 OnClick", L"    OnClick = Count"},
+    {"Button1 end", L"  end"},
+    {"FailButton", L"  object FailButton: TButton"},
+    {"FailButton Left", L"    Left = 8"},
+    {"FailButton Top", L"    Top = 40"},
+    {"FailButton Width", L"    Width = 90"},
+    {"FailButton Height", L"    Height = 25"},
+    {"FailButton OnClick", L"    OnClick = Fail"},
+    {"FailButton end", L"  end"},
+    {"GroupBox1", L"  object GroupBox1: TGroupBox"},
+    {"GroupBox1 Left", L"    Left = 110"},
+    {"GroupBox1 Top", L"    Top = 8"},
+    {"GroupBox1 Width", L"    Width = 200"},
+    {"GroupBox1 Height", L"    Height = 60"},
+    {"Label1", L"    object Label1: TLabel"},
+    {"Label1 Caption", L"      Caption = 'Inside'"},
+    {"Label1 end", L"    end"},
+    {"GroupBox1 end", L"  end"},
+    {"Memo1", L"  object Memo1: TMemo"},
+    {"Memo1 Left", L"    Left = 110"},
+    {"Memo1 Top", L"    Top = 80"},
+    {"Memo1 Width", L"    Width = 200"},
+    {"Memo1 Height", L"    Height = 100"},
+    {"Memo1 Lines", L"    Lines.Strings = ("},
+    {"Memo1 first line", L"      'first'"},
+    {"Memo1 second line", L"      'second')"},
+    {"Memo1 end", L"  end"},
+    {"form end", L"end"},
 };
 
-// The probe layout, with lines first..last (counted from 1) replaced by `replacement` when first is given.
-std::wstring ProbeLayout(int first = 0, int last = 0, std::wstring_view replacement = {})
+// Where the line of that name stands, counted from 1.
+int LineOf(std::string_view name)
 {
+    for (std::size_t i = 0; i < std::size(kProbeLayout); ++i)
+        if (kProbeLayout[i].name == name)
+            return static_cast<int>(i + 1);
+    ADD_FAILURE() << "the probe layout has no line named " << name;
+    return 0;
+}
+
+// Lines of the probe layout by name: one line, or `from` through `through`.
+struct ProbeLines {
+    const char* from = nullptr;
+    const char* through = nullptr;
+};
+
+// The probe layout, with the `replaced` lines given way to `replacement`.
+std::wstring ProbeLayout(ProbeLines replaced = {}, std::wstring_view replacement = {})
+{
+    const int first = replaced.from ? LineOf(replaced.from) : 0;
+    const int last = replaced.through ? LineOf(replaced.through) : first;
     std::wstring text;
     for (int line = 1; line <= static_cast<int>(std::size(kProbeLayout)); ++line) {
         if (line == first)
             (text += replacement) += L"\r\n";
         if (line < first || line > last)
-            (text += kProbeLayout[line - 1]) += L"\r\n";
+            (text += kProbeLayout[line - 1].text) += L"\r\n";
     }
     return text;
 }
@@ -188,6 +222,47 @@ std::string ClassNamesOfNew(const std::set<HWND>& before, const std::set<HWND>& 
     }
     return names;
 }
+
+BOOL CALLBACK CollectMessageBox(HWND window, LPARAM boxes)
+{
+    wchar_t name[16] = L"";
+    if (IsWindowVisible(window) && GetClassNameW(window, name, std::size(name)) && std::wstring_view(name) == L"#32770")
+        reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(window);
+    return TRUE;
+}
+
+// The message boxes this thread has open.
+std::vector<HWND> OpenMessageBoxes()
+{
+    std::vector<HWND> boxes;
+    EnumThreadWindows(GetCurrentThreadId(), CollectMessageBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+// While it lives, the system refuses this thread every window of the timer's class, as a system out of window
+// handles would; nothing else makes window creation fail on demand.
+class TimerWindowsRefused {
+public:
+    TimerWindowsRefused() : hook_(SetWindowsHookExW(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) {}
+    ~TimerWindowsRefused() { UnhookWindowsHookEx(hook_); }
+    TimerWindowsRefused(const TimerWindowsRefused&) = delete;
+    TimerWindowsRefused& operator=(const TimerWindowsRefused&) = delete;
+
+    bool Active() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND) {
+            const wchar_t* className = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass;
+            if (!IS_INTRESOURCE(className) && _wcsicmp(className, L"VantrelTimer") == 0)
+                return 1;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_;
+};
 
 class FormBuild : public ::testing::Test {
 protected:
@@ -277,6 +352,31 @@ TEST_F(FormBuild, MessagesGoToTheHandlerBoundToTheirNumberAndTheRestToTheDefault
     EXPECT_EQ(form_.Caption(), L"Renamed") << "a handler that did not handle its message kept it from the system";
 }
 
+TEST_F(FormBuild, TheFormsOwnHandlingRunsWhateverAHandlerDoes)
+{
+    BuildAndShowProbe();
+    const HWND form = form_.Handle();
+    {
+        SCOPED_TRACE("a change of display scale");
+        RECT suggested;
+        GetWindowRect(form, &suggested);
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        RECT button;
+        GetWindowRect(form_.Button1->Handle(), &button);
+        EXPECT_EQ(button.right - button.left, 135) << "the controls kept their place at the old scale";
+    }
+    {
+        SCOPED_TRACE("the form going inactive and active again");
+        SetFocus(form_.Memo1->Handle());
+        ASSERT_EQ(GetFocus(), form_.Memo1->Handle());
+        SendMessageW(form, WM_ACTIVATE, WA_INACTIVE, 0);
+        SetFocus(form_.Button1->Handle());
+        SendMessageW(form, WM_ACTIVATE, WA_ACTIVE, 0);
+        EXPECT_EQ(GetFocus(), form_.Memo1->Handle()) << "the focus did not come back where it was";
+    }
+    EXPECT_GE(form_.kept, 3);
+}
+
 TEST_F(FormBuild, AnErrorInAHandlerIsShownAndTheFormGoesOn)
 {
     static const wchar_t kWideText[] = L"Kein Zugriff auf \u00ABPr\u00FCfung\u00BB \u2014 \u691C\u67FB";
@@ -319,61 +419,121 @@ TEST_F(FormBuild, AnErrorInAHandlerIsShownAndTheFormGoesOn)
     }
 }
 
+// A box's own message loop goes on delivering ticks: a handler that fails at every tick must not open a box
+// over the box of the tick before.
+TEST_F(FormBuild, AnErrorInATickIsShownOnceWhileItsBoxIsOpen)
+{
+    constexpr int kTicks = 10;
+    BuildAndShowProbe();
+    int ticks = 0;
+    std::size_t mostBoxes = 0;
+    std::wstring title;
+    form_.Timer1->OnTimer = [&](vcl::TObject*) {
+        ++ticks;
+        const std::vector<HWND> boxes = OpenMessageBoxes();
+        mostBoxes = std::max(mostBoxes, boxes.size());
+        if (ticks < kTicks)
+            throw vcl::Exception(L"the tick failed");
+        form_.Timer1->SetEnabled(false);
+        for (HWND box : boxes) {
+            title = vcl::TextOfWindow(box);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        }
+    };
+    form_.Timer1->SetInterval(20);
+    form_.Timer1->SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= kTicks && OpenMessageBoxes().empty(); }, 20s));
+    EXPECT_EQ(mostBoxes, 1u) << "a box opened over the box of an earlier tick";
+    EXPECT_EQ(title, application_.Title()) << "the error did not reach the application";
+
+    // Once the box is closed, the next error is shown again.
+    form_.Timer1->OnTimer = [&](vcl::TObject*) {
+        form_.Timer1->SetEnabled(false);
+        throw vcl::Exception(L"the tick failed again");
+    };
+    MessageBoxWatcher watcher;
+    form_.Timer1->SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return !form_.Timer1->Enabled(); }, 5s));
+    EXPECT_EQ(watcher.Result().text, L"the tick failed again");
+}
+
+TEST_F(FormBuild, ATimerWhoseWindowTheSystemRefusesStopsTheBuildSayingSo)
+{
+    const std::set<HWND> before = WindowsOfThisThread();
+    {
+        TimerWindowsRefused refused;
+        ASSERT_TRUE(refused.Active());
+        try {
+            form_.Build(ProbeLayout(), application_);
+            ADD_FAILURE() << "built without the timer's window";
+        } catch (const vcl::Exception& error) {
+            EXPECT_EQ(error.Message(), L"Cannot create the window of a timer");
+        }
+    }
+    EXPECT_EQ(form_.Handle(), nullptr);
+    EXPECT_EQ(WindowsOfThisThread(), before);
+}
+
 TEST_F(FormBuild, ABadLayoutIsReportedWithItsLineAndLeavesNoWindow)
 {
     static const struct {
         const char* what;
-        int first, last;
+        ProbeLines replaced;
         const wchar_t* replacement;
-        int line;
         const wchar_t* mentions[2];
+        const char* reportedAt = nullptr;  // null: at the first line replaced
     } kCases[] = {
-        {"a property without '='", 12, 12, L"    Top 8", 12, {L"'='", L"'Top'"}},
-        {"an unterminated text", 15, 15, L"    Caption = 'Count", 15, {L"unterminated", L"'Count"}},
-        {"the last 'end' missing", 43, 43, L"", 42, {L"missing 'end'", L"ProbeForm"}},
-        {"an unknown component class", 18, 18, L"  object FailButton: TPushButton", 18, {L"'TPushButton'"}},
+        {"a property without '='", {"Button1 Top"}, L"    Top 8", {L"'='", L"'Top'"}},
+        {"an unterminated text", {"Button1 Caption"}, L"    Caption = 'Count", {L"unterminated", L"'Count"}},
+        {"the last 'end' missing", {"form end"}, L"", {L"missing 'end'", L"ProbeForm"}, "Memo1 end"},
+        {"an unknown component class", {"FailButton"}, L"  object FailButton: TPushButton", {L"'TPushButton'"}},
         {"an unknown component class inside a frame",
-         30,
-         30,
+         {"Label1"},
          L"    object Label1: TStaticText",
-         30,
          {L"'TStaticText'"}},
-        {"an unknown property of a button", 13, 13, L"    Widht = 90", 13, {L"TButton", L"'Widht'"}},
-        {"an unknown property of a timer", 7, 7, L"    Intreval = 250", 7, {L"TTimer", L"'Intreval'"}},
-        {"an unknown property of a label inside a frame", 31, 31, L"      Text = 'Inside'", 31, {L"TLabel", L"'Text'"}},
-        {"an unknown property of the form", 3, 3, L"  ClientWidht = 320", 3, {L"TProbeForm", L"'ClientWidht'"}},
-        {"a text where a number belongs", 11, 11, L"    Left = 'x'", 11, {L"Left", L"number"}},
-        {"a number where a text belongs, on the form", 2, 2, L"  Caption = 42", 2, {L"Caption", L"text"}},
-        {"a name where True or False belongs", 6, 6, L"    Enabled = Maybe", 6, {L"Enabled", L"'Maybe'"}},
-        {"a click handler the class lacks", 16, 16, L"    OnClick = Cuont", 16, {L"TProbeForm", L"'Cuont'"}},
-        {"a timer handler the class lacks", 8, 8, L"    OnTimer = Tick", 8, {L"TProbeForm", L"'Tick'"}},
-        {"a declared field the layout lacks", 34, 34, L"  object Memo2: TMemo", 1, {L"Memo1", L"TProbeForm"}},
-        {"a declared field of another class", 34, 42, L"  object Memo1: TLabel\n  end", 34, {L"Memo1"}},
-        {"a declared timer that is a button", 5, 9, L"  object Timer1: TButton\n  end", 5, {L"Timer1"}},
+        {"an unknown property of a button", {"Button1 Width"}, L"    Widht = 90", {L"TButton", L"'Widht'"}},
+        {"an unknown property of a timer", {"Timer1 Interval"}, L"    Intreval = 250", {L"TTimer", L"'Intreval'"}},
+        {"an unknown property of a label inside a frame",
+         {"Label1 Caption"},
+         L"      Text = 'Inside'",
+         {L"TLabel", L"'Text'"}},
+        {"an unknown property of the form",
+         {"form ClientWidth"},
+         L"  ClientWidht = 320",
+         {L"TProbeForm", L"'ClientWidht'"}},
+        {"a text where a number belongs", {"Button1 Left"}, L"    Left = 'x'", {L"Left", L"number"}},
+        {"a number where a text belongs, on the form", {"form Caption"}, L"  Caption = 42", {L"Caption", L"text"}},
+        {"a name where True or False belongs", {"Timer1 Enabled"}, L"    Enabled = Maybe", {L"Enabled", L"'Maybe'"}},
+        {"a click handler the class lacks", {"Button1 OnClick"}, L"    OnClick = Cuont", {L"TProbeForm", L"'Cuont'"}},
+        {"a timer handler the class lacks", {"Timer1 OnTimer"}, L"    OnTimer = Tick", {L"TProbeForm", L"'Tick'"}},
+        {"a declared field the layout lacks", {"Memo1"}, L"  object Memo2: TMemo", {L"Memo1", L"TProbeForm"}, "form"},
+        {"a declared field of another class", {"Memo1", "Memo1 end"}, L"  object Memo1: TLabel\n  end", {L"Memo1"}},
+        {"a declared timer that is a button",
+         {"Timer1", "Timer1 end"},
+         L"  object Timer1: TButton\n  end",
+         {L"Timer1"}},
         {"a component inside a button",
-         17,
-         17,
+         {"Button1 end"},
          L"    object Inner: TLabel\n    end\n  end",
-         17,
          {L"TButton", L"cannot hold"}},
         {"a component inside a timer",
-         9,
-         9,
+         {"Timer1 end"},
          L"    object Inner: TLabel\n    end\n  end",
-         9,
          {L"TTimer", L"cannot hold"}},
-        {"a root of another class", 1, 1, L"object ProbeForm: TForm1", 1, {L"TForm1", L"TProbeForm"}},
+        {"a root of another class", {"form"}, L"object ProbeForm: TForm1", {L"TForm1", L"TProbeForm"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
+        const int line = LineOf(c.reportedAt ? c.reportedAt : c.replaced.from);
         const std::set<HWND> before = WindowsOfThisThread();
         TProbeForm form;
         try {
-            form.Build(ProbeLayout(c.first, c.last, c.replacement), application_);
+            form.Build(ProbeLayout(c.replaced, c.replacement), application_);
             ADD_FAILURE() << "the layout was accepted";
         } catch (const vcl::LayoutError& error) {
-            EXPECT_EQ(error.Line(), c.line) << error.Message();
-            EXPECT_EQ(error.Message().rfind(L"line " + std::to_wstring(c.line) + L": ", 0), 0u) << error.Message();
+            EXPECT_EQ(error.Line(), line) << error.Message();
+            EXPECT_EQ(error.Message().rfind(L"line " + std::to_wstring(line) + L": ", 0), 0u) << error.Message();
             for (const wchar_t* mention : c.mentions) {
                 if (!mention)
                     continue;

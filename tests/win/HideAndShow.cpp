@@ -6,25 +6,14 @@
 
 #include <vector>
 
-bool refuseIcons = false;
-
-BOOL WINAPI RefusableShell(DWORD message, PNOTIFYICONDATAW data)
-{
-    if (message == NIM_ADD && refuseIcons)
-        return FALSE;
-    return Shell_NotifyIconW(message, data);
-}
+#include "tray/TrayIcon.h"
 
 void HideAndShowTest::SetUp()
 {
     MainWindowTest::SetUp();
-    Form1->NotifyIconShell = &RefusableShell;
-}
-
-void HideAndShowTest::TearDown()
-{
-    MainWindowTest::TearDown();
-    refuseIcons = false;
+    Form1->NotifyIconShell = [this](DWORD message, PNOTIFYICONDATAW data) {
+        return message == NIM_ADD && refuseIcons_ ? FALSE : tray::SystemNotifyIcon(message, data);
+    };
 }
 
 namespace {

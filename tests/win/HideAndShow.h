@@ -8,16 +8,13 @@
 
 #include "tests/win/MainWindowFixture.h"
 
-// A notification-area shell that passes every call on to the real one, but refuses new icons while
-// `refuseIcons` holds.
-extern bool refuseIcons;
-BOOL WINAPI RefusableShell(DWORD message, PNOTIFYICONDATAW data);
-
-// The main window, its icon passed on to the real shell through RefusableShell.
+// The main window, its icon calls passed on to the real shell, which is made to refuse new icons while
+// `refuseIcons_` holds.
 class HideAndShowTest : public MainWindowTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
+
+    bool refuseIcons_ = false;
 };
 
 // What a world of windows gives the tests that hide the main window and bring it back.

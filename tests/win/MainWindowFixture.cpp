@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <functional>
+#include <initializer_list>
 
 #include "tests/win/MessagePump.h"
 
@@ -93,16 +95,17 @@ void ExpectWholeInk(HWND label)
 
 namespace {
 
-// A label stands at `topLeft`, fits its text on one line with all its ink, and keeps to its side of the
-// interval box.
-void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit)
+// A label reads `caption`, stands at `topLeft`, fits its text on one line with all its ink, and keeps to its
+// side of the interval box.
+void ExpectLabelBesideEdit(HWND label, const wchar_t* caption, POINT topLeft, bool leftOfEdit, HWND edit)
 {
     wchar_t text[64];
-    const int length = GetWindowTextW(label, text, 64);
+    GetWindowTextW(label, text, 64);
+    EXPECT_STREQ(text, caption);
     HDC dc = GetDC(label);
     HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
     SIZE size{};
-    GetTextExtentPoint32W(dc, text, length, &size);
+    GetTextExtentPoint32W(dc, caption, static_cast<int>(wcslen(caption)), &size);
     SelectObject(dc, previous);
     ReleaseDC(label, dc);
 
@@ -111,7 +114,7 @@ void ExpectLabelBesideEdit(HWND label, POINT topLeft, bool leftOfEdit, HWND edit
     EXPECT_EQ(place.left, topLeft.x);
     EXPECT_EQ(place.top, topLeft.y);
     EXPECT_GE(place.right - place.left, size.cx) << "the label does not fit its text";
-    EXPECT_LT(place.bottom - place.top, 2 * size.cy);
+    EXPECT_LT(place.bottom - place.top, 2 * size.cy) << "room for a second line";
     if (leftOfEdit)
         EXPECT_LE(place.right, editPlace.left);
     else
@@ -127,39 +130,46 @@ void ExpectLaidOut(TForm1& form, const LaidOut& expected)
     GetClientRect(form.Handle(), &client);
     EXPECT_EQ(client.right, expected.client.cx);
     EXPECT_EQ(client.bottom, expected.client.cy);
+    const HWND window = form.Handle(), frame = form.GroupBox1->Handle();
     const struct {
         const char* name;
         HWND control;
+        HWND parent;
         RECT place;
     } kControls[] = {
-        {"Button1", form.Button1->Handle(), expected.button},
-        {"GroupBox1", form.GroupBox1->Handle(), expected.groupBox},
-        {"Edit1", form.Edit1->Handle(), expected.edit},
-        {"Memo1", form.Memo1->Handle(), expected.memo},
+        {"Button1", form.Button1->Handle(), window, expected.button},
+        {"GroupBox1", frame, window, expected.groupBox},
+        {"Edit1", form.Edit1->Handle(), frame, expected.edit},
+        {"Memo1", form.Memo1->Handle(), window, expected.memo},
     };
     for (const auto& c : kControls) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetParent(c.control), c.parent);
         ExpectPlace(c.control, c.place);
     }
 
     const struct {
         const char* name;
         HWND label;
+        const wchar_t* caption;
         POINT topLeft;
         bool leftOfEdit;
     } kLabels[] = {
-        {"Label2", form.Label2->Handle(), expected.label2, true},
-        {"Label1", form.Label1->Handle(), expected.label1, false},
+        {"Label2", form.Label2->Handle(), L"Check Every", expected.label2, true},
+        {"Label1", form.Label1->Handle(), L"MS", expected.label1, false},
     };
     for (const auto& c : kLabels) {
         SCOPED_TRACE(c.name);
-        ExpectLabelBesideEdit(c.label, c.topLeft, c.leftOfEdit, form.Edit1->Handle());
+        EXPECT_EQ(GetParent(c.label), frame);
+        ExpectLabelBesideEdit(c.label, c.caption, c.topLeft, c.leftOfEdit, form.Edit1->Handle());
     }
 
-    for (HWND control : {form.Button1->Handle(), form.GroupBox1->Handle(), form.Label1->Handle(), form.Label2->Handle(),
-                         form.Edit1->Handle(), form.Memo1->Handle()}) {
+    for (const vcl::TControl* control : std::initializer_list<const vcl::TControl*>{
+             form.Button1, form.GroupBox1, form.Label1, form.Label2, form.Edit1, form.Memo1}) {
+        SCOPED_TRACE(testing::PrintToString(control->Name()));
         LOGFONTW font{};
-        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font));
+        ASSERT_TRUE(
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)), sizeof font, &font));
         EXPECT_EQ(font.lfHeight, expected.fontHeight);
         EXPECT_STREQ(font.lfFaceName, L"Tahoma");
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "tests/MainWindowPlaces.h"
 #include "vcl/Application.h"
 
 // Where a control stands within its parent's client area.
@@ -16,16 +17,10 @@ RECT PlaceInParent(HWND control);
 // edges, where the label would clip it.
 void ExpectWholeInk(HWND label);
 
-// Where the main window's layout puts everything at one scale, in pixels of that scale.
-struct LaidOut {
-    SIZE client;
-    RECT button, groupBox, edit, memo;
-    POINT label2, label1;
-    int fontHeight;
-};
+using LaidOut = MainWindowPlaces;
 
-// The window's client area, every control's place, the labels beside the interval box, and Tahoma of the
-// expected height on every control.
+// The window's client area, every control's parent and place, the labels beside the interval box with their
+// whole captions, and Tahoma of the expected height on every control.
 void ExpectLaidOut(TForm1& form, const LaidOut& expected);
 
 // The real main window, built from the program's own layout, shown and with its messages flowing.

@@ -14,7 +14,7 @@ namespace {
 
 class ManagedWindow : public HideAndShowTest {
 protected:
-    const HideAndShowWorld world_{[](bool refuse) { refuseIcons = refuse; }, [] { PumpFor(500ms); }};
+    const HideAndShowWorld world_{[this](bool refuse) { refuseIcons_ = refuse; }, [] { PumpFor(500ms); }};
 };
 
 TEST_F(ManagedWindow, AWindowComesBackAsItWasHiddenAndRestoreAndMaximiseWorkAfterwards)

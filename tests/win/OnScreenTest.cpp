@@ -8,7 +8,8 @@ using OnScreen = HideAndShowTest;
 
 TEST_F(OnScreen, AWindowHiddenWhereNoScreenShowsItComesBackWholeOnTheNearest)
 {
-    ExpectComesBackOnScreen({[](bool refuse) { refuseIcons = refuse; }, [] { vcl::Application->ProcessMessages(); }});
+    ExpectComesBackOnScreen(
+        {[this](bool refuse) { refuseIcons_ = refuse; }, [] { vcl::Application->ProcessMessages(); }});
 }
 
 }  // namespace

@@ -15,13 +15,13 @@ namespace {
 // copy must be found under its own name, or a "false" would prove nothing.
 void ExpectAnswerWhileCopiesRun(const std::vector<std::wstring>& running, const std::wstring& sought, bool expected)
 {
-    ASSERT_FALSE(ProcessExists(sought)) << "a process of the sought name already runs";
+    ASSERT_FALSE(probe::ProcessExists(sought)) << "a process of the sought name already runs";
     std::deque<RunningCopy> copies;
     for (const auto& name : running) {
         copies.emplace_back(name);
-        ASSERT_TRUE(ProcessExists(name)) << "the copy is not found under its own name";
+        ASSERT_TRUE(probe::ProcessExists(name)) << "the copy is not found under its own name";
     }
-    EXPECT_EQ(ProcessExists(sought), expected);
+    EXPECT_EQ(probe::ProcessExists(sought), expected);
 }
 
 // Wine's own processes in a fresh prefix (services.exe, explorer.exe, winedevice.exe, plugplay.exe, svchost.exe,
@@ -107,7 +107,7 @@ BOOL WINAPI StagedClose(HANDLE handle)
     return TRUE;
 }
 
-const ToolhelpFunctions stagedToolhelp{StagedCreateSnapshot, StagedFirst, StagedNext, StagedClose};
+const probe::ToolhelpFunctions stagedToolhelp{StagedCreateSnapshot, StagedFirst, StagedNext, StagedClose};
 
 const std::wstring nameFillingTheField(std::size(PROCESSENTRY32W{}.szExeFile), L'n');
 
@@ -154,7 +154,7 @@ TEST(ProcessExistsOnAStagedSystem, AnswersAndClosesTheSnapshotOnEveryPath)
         SCOPED_TRACE(c.why);
         StagedSystem system{.refuseSnapshot = c.refuseSnapshot, .firstReadError = c.firstReadError, .names = c.names};
         staged = &system;
-        const bool found = ProcessExists(c.sought, stagedToolhelp);
+        const bool found = probe::ProcessExists(c.sought, stagedToolhelp);
         staged = nullptr;
 
         EXPECT_EQ(found, c.expected);
@@ -183,24 +183,24 @@ BOOL WINAPI LeaveOpen(HANDLE handle)
     return TRUE;
 }
 
-const ToolhelpFunctions leakingToolhelp{CreateToolhelp32Snapshot, Process32FirstW, Process32NextW, LeaveOpen};
+const probe::ToolhelpFunctions leakingToolhelp{CreateToolhelp32Snapshot, Process32FirstW, Process32NextW, LeaveOpen};
 
 TEST(ProcessExistsHandles, ManyCallsLeaveTheHandleTableAsItWas)
 {
     static const struct {
         const char* why;
-        const ToolhelpFunctions& toolhelp;
+        const probe::ToolhelpFunctions& toolhelp;
         int calls;
         bool leaks;
     } cases[] = {
-        {"the system's functions", SystemToolhelp(), 5000, false},
+        {"the system's functions", probe::SystemToolhelp(), 5000, false},
         {"snapshots left open: the measure must see them", leakingToolhelp, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         const auto before = NextHandleValue();
         for (int i = 0; i < c.calls; ++i)
-            ProcessExists(L"notepad.exe", c.toolhelp);
+            probe::ProcessExists(L"notepad.exe", c.toolhelp);
         const auto after = NextHandleValue();
         leftOpen.clear();
 

@@ -42,37 +42,28 @@ TEST_F(MainWindow, EachLabelStandsJustBeforeTheControlItNames)
 }
 
 // What the form asked the system to name, and whether the system takes names at all.
-struct RecordedNaming {
+struct RecordedNaming : vcl::AccessibleNaming {
+    bool SetName(HWND control, const wchar_t* name) override
+    {
+        named.emplace_back(control, name);
+        return !refuse;
+    }
+    void ClearName(HWND control) override { cleared.push_back(control); }
+
     std::vector<std::pair<HWND, std::wstring>> named;
     std::vector<HWND> cleared;
     bool refuse = false;
 };
-RecordedNaming* naming = nullptr;
-
-bool RecordName(HWND control, const wchar_t* name)
-{
-    naming->named.emplace_back(control, name);
-    return !naming->refuse;
-}
-void RecordClear(HWND control)
-{
-    naming->cleared.push_back(control);
-}
 
 class Annotation : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        naming = &recorded_;
-        application_.Initialize();
-    }
-    void TearDown() override { naming = nullptr; }
+    void SetUp() override { application_.Initialize(); }
 
     // The real main window from its own layout, its naming going to the record.
     std::unique_ptr<TForm1> BuildForm()
     {
         auto form = std::make_unique<TForm1>();
-        form->Annotation = {&RecordName, &RecordClear};
+        form->Annotation = &recorded_;
         form->Build(vcl::LoadLayoutResource(L"TForm1"), application_);
         return form;
     }
@@ -81,7 +72,8 @@ protected:
     vcl::TApplication application_;
 };
 
-TEST_F(Annotation, TheLogIsNamedLogAndTheNameIsTakenBackWhenTheWindowGoes)
+// Naming starts COM, which the window need not wait for: it is named once it shows, and only once.
+TEST_F(Annotation, TheLogIsNamedLogOnceShownAndTheNameIsTakenBackWhenTheWindowGoes)
 {
     static const struct {
         const char* how;
@@ -89,10 +81,15 @@ TEST_F(Annotation, TheLogIsNamedLogAndTheNameIsTakenBackWhenTheWindowGoes)
     } kEnds[] = {{"the form is destroyed", false}, {"the window is closed", true}};
     for (const auto& end : kEnds) {
         SCOPED_TRACE(end.how);
-        recorded_ = {};
+        recorded_.named.clear();
+        recorded_.cleared.clear();
         auto form = BuildForm();
         const HWND memo = form->Memo1->Handle();
-        ASSERT_EQ(recorded_.named.size(), 1u) << "only the log lacks a name of its own";
+        EXPECT_TRUE(recorded_.named.empty()) << "named before the window showed";
+        form->SetVisible(true);
+        form->SetVisible(false);
+        form->SetVisible(true);
+        ASSERT_EQ(recorded_.named.size(), 1u) << "only the log lacks a name of its own, and it is named once";
         EXPECT_EQ(recorded_.named[0].first, memo);
         EXPECT_EQ(recorded_.named[0].second, L"Log");
         EXPECT_TRUE(recorded_.cleared.empty());
@@ -110,6 +107,7 @@ TEST_F(Annotation, WhereTheSystemCannotNameTheLogTheWindowIsBuiltAllTheSame)
     recorded_.refuse = true;
     std::unique_ptr<TForm1> form;
     ASSERT_NO_THROW(form = BuildForm());
+    ASSERT_NO_THROW(form->SetVisible(true));
     EXPECT_EQ(recorded_.named.size(), 1u);
     EXPECT_NE(form->Memo1->Handle(), nullptr);
     form.reset();
@@ -121,6 +119,7 @@ TEST_F(Annotation, TheSystemsNamingRunsThroughBuildAndClose)
 {
     auto form = std::make_unique<TForm1>();
     ASSERT_NO_THROW(form->Build(vcl::LoadLayoutResource(L"TForm1"), application_));
+    ASSERT_NO_THROW(form->SetVisible(true));
     SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(form->Handle(), nullptr);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "tests/win/HideAndShow.h"
@@ -11,36 +15,40 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What reached the shell, and whether it refuses new icons.
+// A shell that keeps icons as a real one does, adding one that is there fails and so does deleting one that is
+// not, and records every call. It can be made to refuse new icons.
 struct RecordedShell {
     std::vector<std::pair<DWORD, NOTIFYICONDATAW>> calls;
+    std::set<std::pair<HWND, UINT>> icons;
     bool refuseAdd = false;
-};
-RecordedShell* shell = nullptr;
 
-BOOL WINAPI RecordingShell(DWORD message, PNOTIFYICONDATAW data)
-{
-    shell->calls.emplace_back(message, *data);
-    return message == NIM_ADD && shell->refuseAdd ? FALSE : TRUE;
-}
+    BOOL operator()(DWORD message, PNOTIFYICONDATAW data)
+    {
+        calls.emplace_back(message, *data);
+        const std::pair<HWND, UINT> icon{data->hWnd, data->uID};
+        switch (message) {
+        case NIM_ADD:
+            return !refuseAdd && icons.insert(icon).second;
+        case NIM_DELETE:
+            return icons.erase(icon) == 1;
+        default:
+            return icons.count(icon) == 1;
+        }
+    }
+};
 
 class Tray : public MainWindowTest {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        shell = &recorded_;
-        Form1->NotifyIconShell = &RecordingShell;
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        shell = nullptr;
+        Form1->NotifyIconShell = std::ref(recorded_);
     }
 
     static void SystemCommand(HWND window, WPARAM command) { SendMessageW(window, WM_SYSCOMMAND, command, 0); }
     static void Minimise() { SystemCommand(Form1->Handle(), SC_MINIMIZE); }
-    static void IconEvent(UINT mouseMessage) { SendMessageW(Form1->Handle(), WM_TRAYICON, 0, mouseMessage); }
+    // A callback in the older form: the icon's identifier first, the event as the whole second parameter.
+    static void IconEvent(UINT event) { SendMessageW(Form1->Handle(), WM_TRAYICON, 0, event); }
     static bool TaskbarButtonShown() { return IsWindowVisible(vcl::Application->Handle()) != FALSE; }
 
     // The record exactly as the shell must see it: these fields, the tip followed by zeros, nothing else.
@@ -52,8 +60,8 @@ protected:
         expected.cbSize = sizeof(NOTIFYICONDATAW);
         expected.hWnd = window;
         expected.uID = 0;
-        expected.uFlags = 7;
-        expected.uCallbackMessage = 0x0464;
+        expected.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        expected.uCallbackMessage = WM_TRAYICON;
         expected.hIcon = icon;
         std::memcpy(expected.szTip, L"Ko test", sizeof L"Ko test");
         EXPECT_EQ(seen.cbSize, expected.cbSize);
@@ -64,15 +72,28 @@ protected:
         EXPECT_EQ(std::memcmp(&seen, &expected, sizeof expected), 0) << "a field outside the table is filled";
     }
 
+    // An icon placed: the record as the shell must see it, then version 4 asked for that same icon.
+    static void ExpectAdded(const RecordedShell& shell, std::size_t at)
+    {
+        ASSERT_GE(shell.calls.size(), at + 2);
+        EXPECT_EQ(shell.calls[at].first, static_cast<DWORD>(NIM_ADD));
+        ExpectRecord(shell.calls[at].second, vcl::Application->Icon());
+        const auto& [message, version] = shell.calls[at + 1];
+        EXPECT_EQ(message, static_cast<DWORD>(NIM_SETVERSION));
+        EXPECT_EQ(version.cbSize, sizeof(NOTIFYICONDATAW));
+        EXPECT_EQ(version.hWnd, Form1->Handle());
+        EXPECT_EQ(version.uID, 0u);
+        EXPECT_EQ(version.uVersion, static_cast<UINT>(NOTIFYICON_VERSION_4));
+    }
+
     RecordedShell recorded_;
 };
 
 TEST_F(Tray, MinimisingHidesTheWindowBehindTheIcon)
 {
     Minimise();
-    ASSERT_EQ(recorded_.calls.size(), 1u);
-    EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_ADD));
-    ExpectRecord(recorded_.calls[0].second, vcl::Application->Icon());
+    ASSERT_EQ(recorded_.calls.size(), 2u);
+    ExpectAdded(recorded_, 0);
     EXPECT_FALSE(Form1->Visible());
     EXPECT_FALSE(IsIconic(Form1->Handle())) << "the window is hidden, not minimised";
     EXPECT_FALSE(TaskbarButtonShown());
@@ -86,9 +107,10 @@ TEST_F(Tray, ALeftPressOnTheIconBringsTheWindowBackWhereItWasAndRemovesTheIcon)
     Minimise();
     IconEvent(WM_LBUTTONDOWN);
 
-    ASSERT_EQ(recorded_.calls.size(), 2u);
-    EXPECT_EQ(recorded_.calls[1].first, static_cast<DWORD>(NIM_DELETE));
-    ExpectRecord(recorded_.calls[1].second, Form1->Icon());
+    ASSERT_EQ(recorded_.calls.size(), 3u);
+    EXPECT_EQ(recorded_.calls[2].first, static_cast<DWORD>(NIM_DELETE));
+    ExpectRecord(recorded_.calls[2].second, Form1->Icon());
+    EXPECT_TRUE(recorded_.icons.empty());
     EXPECT_TRUE(Form1->Visible());
     EXPECT_TRUE(TaskbarButtonShown());
     RECT after;
@@ -97,21 +119,56 @@ TEST_F(Tray, ALeftPressOnTheIconBringsTheWindowBackWhereItWasAndRemovesTheIcon)
     EXPECT_TRUE(PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }, 2s)) << "not in front";
 }
 
-TEST_F(Tray, EveryOtherMouseEventOnTheIconIsIgnored)
+// At version 4 the event stands in the low word of the second parameter, the icon's identifier in the high one,
+// and the first parameter holds where on the screen it happened; the older form has the identifier first and the
+// event alone second. A press or a choice from the keyboard brings the window back, in either form.
+TEST_F(Tray, APressOrAKeyboardChoiceOfTheIconRestoresAndEveryOtherEventIsIgnored)
+{
+    static const struct {
+        const char* event;
+        UINT code;
+        bool restores;
+    } kEvents[] = {
+        {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, true},  {"NIN_KEYSELECT", NIN_KEYSELECT, true},
+        {"NIN_SELECT", NIN_SELECT, false},         {"WM_CONTEXTMENU", WM_CONTEXTMENU, false},
+        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, false}, {"WM_RBUTTONUP", WM_RBUTTONUP, false},
+        {"WM_MOUSEMOVE", WM_MOUSEMOVE, false},     {"WM_LBUTTONUP", WM_LBUTTONUP, false},
+        {"WM_MBUTTONDOWN", WM_MBUTTONDOWN, false}, {"NIN_POPUPOPEN", NIN_POPUPOPEN, false},
+        {"NIN_POPUPCLOSE", NIN_POPUPCLOSE, false},
+    };
+    static const struct {
+        const char* form;
+        WPARAM wParam;
+        LPARAM (*lParam)(UINT event);
+    } kForms[] = {
+        {"older form", 0, [](UINT event) { return static_cast<LPARAM>(event); }},
+        {"version 4", MAKEWPARAM(640, 400), [](UINT event) { return static_cast<LPARAM>(MAKELPARAM(event, 0)); }},
+    };
+    for (const auto& form : kForms) {
+        for (const auto& e : kEvents) {
+            SCOPED_TRACE(testing::Message() << e.event << ", " << form.form);
+            Minimise();
+            ASSERT_FALSE(Form1->Visible());
+            recorded_.calls.clear();
+            SendMessageW(Form1->Handle(), WM_TRAYICON, form.wParam, form.lParam(e.code));
+            EXPECT_EQ(Form1->Visible(), e.restores);
+            EXPECT_EQ(recorded_.icons.empty(), e.restores) << "the icon must go exactly when the window comes back";
+            if (!e.restores) {
+                EXPECT_TRUE(recorded_.calls.empty());
+            }
+            IconEvent(WM_LBUTTONDOWN);
+        }
+    }
+}
+
+TEST_F(Tray, ADoubleClickRestoresOnItsFirstPress)
 {
     Minimise();
-    for (UINT event : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONUP, WM_MBUTTONDOWN, WM_CONTEXTMENU}) {
-        SCOPED_TRACE(event);
-        IconEvent(event);
-        EXPECT_FALSE(Form1->Visible());
-    }
-    EXPECT_EQ(recorded_.calls.size(), 1u);
-    // A double click restores on its first press.
     IconEvent(WM_LBUTTONDOWN);
     IconEvent(WM_LBUTTONUP);
     IconEvent(WM_LBUTTONDBLCLK);
     EXPECT_TRUE(Form1->Visible());
-    EXPECT_EQ(recorded_.calls.size(), 2u);
+    EXPECT_EQ(recorded_.calls.size(), 3u);
 }
 
 TEST_F(Tray, TheWatchGoesOnWhileHidden)
@@ -145,44 +202,130 @@ TEST_F(Tray, MinimisingTheApplicationsWindowMinimisesWithoutAnIcon)
     EXPECT_TRUE(TaskbarButtonShown());
 }
 
-TEST_F(Tray, ARestartedShellGetsTheIconAgainOnlyWhileHidden)
+// A restarted shell has lost the icon; a change of display scale, a remote session connecting or any other
+// program sends the same message with the icon still there. Either way a hidden window has exactly one icon
+// afterwards, and nothing else changes.
+TEST_F(Tray, TaskbarCreatedLeavesTheHiddenWindowExactlyOneIconAndChangesNothingElse)
 {
+    static const struct {
+        const char* state;
+        bool hidden;
+        bool iconLost;
+    } kStates[] = {
+        {"hidden, the icon in place", true, false},
+        {"hidden, the icon lost", true, true},
+        {"shown", false, false},
+    };
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-    SendMessageW(Form1->Handle(), taskbarCreated, 0, 0);
-    EXPECT_TRUE(recorded_.calls.empty()) << "shown: there is no icon to restore";
+    for (const auto& c : kStates) {
+        SCOPED_TRACE(c.state);
+        if (c.hidden)
+            Minimise();
+        if (c.iconLost)
+            recorded_.icons.clear();
+        recorded_.calls.clear();
 
+        SendMessageW(Form1->Handle(), taskbarCreated, 0, 0);
+        vcl::Application->ProcessMessages();
+
+        EXPECT_EQ(Form1->Visible(), !c.hidden);
+        EXPECT_FALSE(vcl::Application->Minimized());
+        EXPECT_EQ(TaskbarButtonShown(), !c.hidden);
+        if (c.hidden) {
+            EXPECT_EQ(recorded_.icons, (std::set<std::pair<HWND, UINT>>{{Form1->Handle(), 0}}));
+            ASSERT_GE(recorded_.calls.size(), 2u);
+            ExpectAdded(recorded_, recorded_.calls.size() - 2);
+            IconEvent(WM_LBUTTONDOWN);
+        } else {
+            EXPECT_TRUE(recorded_.calls.empty()) << "shown: there is no icon to put back";
+        }
+        EXPECT_TRUE(recorded_.icons.empty());
+    }
+}
+
+// A shell that refuses the icon after all leaves the program minimised the ordinary way, as at the first try.
+TEST_F(Tray, TaskbarCreatedFromAShellThatRefusesTheIconMinimisesToTheTaskbarButton)
+{
     Minimise();
-    SendMessageW(Form1->Handle(), taskbarCreated, 0, 0);
-    ASSERT_EQ(recorded_.calls.size(), 2u);
-    EXPECT_EQ(recorded_.calls[1].first, static_cast<DWORD>(NIM_ADD));
-    ExpectRecord(recorded_.calls[1].second, vcl::Application->Icon());
+    recorded_.icons.clear();
+    recorded_.refuseAdd = true;
+    SendMessageW(Form1->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(vcl::Application->Minimized());
+    EXPECT_TRUE(TaskbarButtonShown());
     EXPECT_FALSE(Form1->Visible());
 }
 
-TEST_F(Tray, EndingWhileHiddenLeavesNoIconBehind)
+// The system's own notification area, as the program meets it: adding an icon that is already there fails.
+using TrayInTheSystemsShell = MainWindowTest;
+
+TEST_F(TrayInTheSystemsShell, TaskbarCreatedWhileTheIconIsThereKeepsItAndTheProgramHidden)
 {
-    static const struct {
-        const char* how;
-        UINT message;
-        WPARAM wParam;
-    } kEnds[] = {
-        {"the session ends", WM_ENDSESSION, TRUE},
-        {"closed from outside", WM_CLOSE, 0},
-    };
-    for (const auto& end : kEnds) {
-        SCOPED_TRACE(end.how);
-        recorded_.calls.clear();
-        Minimise();
-        const HWND window = Form1->Handle();
-        SendMessageW(window, end.message, end.wParam, 0);
-        ASSERT_EQ(recorded_.calls.size(), 2u);
-        EXPECT_EQ(recorded_.calls[1].first, static_cast<DWORD>(NIM_DELETE));
-        ExpectRecord(recorded_.calls[1].second, Form1->Icon(), window);
-    }
-    EXPECT_EQ(Form1->Handle(), nullptr) << "closing ends the window";
-    MSG quit;
-    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "closing ends the program";
+    NOTIFYICONDATAW icon = tray::IconRecord(Form1->Handle(), vcl::Application->Icon());
+    SendMessageW(Form1->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &icon)) << "no icon in the notification area";
+
+    SendMessageW(Form1->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_FALSE(vcl::Application->Minimized());
+    EXPECT_FALSE(IsWindowVisible(vcl::Application->Handle())) << "a taskbar button beside the icon";
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &icon)) << "the icon is gone";
+
+    SendMessageW(Form1->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN);
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &icon)) << "an icon is left behind";
 }
+
+// How the program may be ended from outside while hidden: a close, a logoff or shutdown (after which the system
+// ends the process), and an installer or update asking it to close (the Restart Manager's way).
+struct Ending {
+    const char* how;
+    UINT message;
+    WPARAM wParam;
+    DWORD flags;  // the second parameter: ENDSESSION_* for a session's end
+    bool programEnds;
+};
+
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.how;
+}
+
+class TrayEnding : public Tray, public testing::WithParamInterface<Ending> {};
+
+TEST_P(TrayEnding, LeavesNoIconBehindAndEndsTheProgramWhenAskedTo)
+{
+    const Ending& end = GetParam();
+    Minimise();
+    const HWND window = Form1->Handle();
+    if (end.message == WM_ENDSESSION) {
+        EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, end.flags), TRUE) << "the query must be answered yes";
+    }
+    recorded_.calls.clear();
+    SendMessageW(window, end.message, end.wParam, end.flags);
+    ASSERT_FALSE(recorded_.calls.empty());
+    EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_DELETE));
+    ExpectRecord(recorded_.calls[0].second, Form1->Icon(), window);
+    EXPECT_TRUE(recorded_.icons.empty());
+
+    if (end.programEnds) {
+        EXPECT_TRUE(PumpUntil([] { return Form1->Handle() == nullptr; }, 2s)) << "the window was not closed";
+        MSG quit;
+        ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the program goes on";
+        EXPECT_EQ(quit.wParam, 0u) << "the exit status";
+    } else {
+        PumpFor(200ms);
+        EXPECT_TRUE(IsWindow(window)) << "the system ends the process, not the program";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding,
+                         testing::Values(Ending{"closed", WM_CLOSE, 0, 0, true},
+                                         Ending{"logoff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, false},
+                                         Ending{"shutdown", WM_ENDSESSION, TRUE, 0, false},
+                                         Ending{"closed_for_an_update", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, true},
+                                         Ending{"closed_for_an_update_at_once", WM_ENDSESSION, TRUE,
+                                                ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL, true}),
+                         [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
 
 // Through either way back the window is as it was hidden; after that one Restore gives its earlier normal
 // place, and Maximise works again.

@@ -52,7 +52,7 @@ TEST_F(WatchControl, StartsWithTheIntervalTypedAndPauses)
         {L"-1", 4294967295},
     };
     for (const auto& c : kAccepted) {
-        SCOPED_TRACE(testing::Message() << "typed '" << std::string(c.typed, c.typed + wcslen(c.typed)) << "'");
+        SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(std::wstring(c.typed)));
         Form1->Edit1->SetText(c.typed);
         MessageBoxWatcher watcher;
         Click(Form1->Button1);
@@ -94,7 +94,7 @@ TEST_F(WatchControl, RejectsAnIntervalThatIsNotOneNumberAndChangesNothing)
     ASSERT_EQ(Form1->Timer1->Interval(), 250u);
 
     for (const wchar_t* typed : kRejected) {
-        SCOPED_TRACE(testing::Message() << "typed text of " << wcslen(typed) << " code units");
+        SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(std::wstring(typed)));
         Form1->Edit1->SetText(typed);
         ExpectStartRefusedWith(L"Please input a number!");
         EXPECT_EQ(Form1->Timer1->Interval(), 250u) << "the interval was touched";
@@ -186,19 +186,26 @@ TEST_F(WatchWithNotepadRunning, TheTimeFollowsTheUsersTimeSeparator)
         {L"HH' h 'mm' m 'ss", L"Find! [0-9]{2} h [0-9]{2} h [0-9]{2}"},
         {L"h:mm:ss tt", L"Find! [0-9]{2}:[0-9]{2}:[0-9]{2}"},
     };
-    // Changed the way the settings dialog changes it, so the system's own cache of the settings follows.
+    // Changed the way the settings dialog changes it, so the system's own cache of the settings follows, and
+    // announced to every window as the dialog announces it.
+    const auto setTimeFormat = [](const wchar_t* format) {
+        const BOOL set = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, format);
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
+                            5000, nullptr);
+        return set;
+    };
     wchar_t saved[80];
     ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, std::size(saved)), 0);
     for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "time format case " << (&c - kCases));
-        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, c.timeFormat));
+        SCOPED_TRACE(testing::Message() << "time format " << testing::PrintToString(std::wstring(c.timeFormat)));
+        ASSERT_TRUE(setTimeFormat(c.timeFormat));
         const std::size_t before = LogLines().size();
         Form1->Timer1Timer(Form1->Timer1);
         ASSERT_EQ(LogLines().size(), before + 1);
         const std::wstring line = LogLines().back();
         EXPECT_TRUE(std::regex_match(line, std::wregex(c.pattern))) << std::string(line.begin(), line.end());
     }
-    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved);
+    setTimeFormat(saved);
 }
 
 TEST_F(WatchControl, ATickWithNothingRunningLogsNothing)

@@ -1,0 +1,118 @@
+#include "vcl/Form.h"
+
+#include "vcl/WindowAttachment.h"
+
+namespace vcl {
+
+TControl* TForm::FocusedControl() const
+{
+    const HWND focus = GetFocus();
+    for (TControl* control : components_.Controls())
+        if (control->Handle() == focus)
+            return control;
+    return nullptr;
+}
+
+void TForm::RememberFocus()
+{
+    HWND focus = GetFocus();
+    if (focus && IsChild(Handle(), focus))
+        focus_ = focus;
+}
+
+void TForm::RestoreFocus()
+{
+    if (!focus_ || !IsChild(Handle(), focus_))
+        focus_ = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (focus_)
+        SetFocus(focus_);
+}
+
+LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TForm* form = WindowObject<TForm>(window, message, lParam);
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        form->window_.reset(window);
+    if (message == WM_NCDESTROY) {
+        // The system destroys the window (it was closed): nothing is left for the owner to destroy.
+        form->window_.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // Nothing a handler throws may reach the system: it is shown the way the application shows errors.
+    try {
+        return form->HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        form->owner_->ShowException(std::current_exception());
+        return 0;
+    }
+}
+
+// The form's own handling comes first and runs whatever a bound handler then does, so that no handler can
+// keep the form from ending the program, rescaling, keeping its focus or showing its taskbar button.
+LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::optional<LRESULT> answer = OwnAnswer(message, wParam, lParam);
+    for (const MessageBinding& binding : class_.messages) {
+        if (binding.message == message) {
+            TMessage bound{message, wParam, lParam, answer.value_or(0)};
+            binding.handle(*this, bound);
+            if (bound.Handled)
+                return bound.Result;
+            break;
+        }
+    }
+    return answer ? *answer : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Null where the default procedure is to answer.
+std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (TControl* control = lParam ? components_.WithCommandId(LOWORD(wParam)) : nullptr)
+            control->Notify(HIWORD(wParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // Without this a frame with controls inside paints its inside black on some systems.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case DM_GETDEFID: {
+        // Enter presses the focused button, as in a dialog; the dialog manager asks the form which that is.
+        TControl* focused = FocusedControl();
+        if (focused && dynamic_cast<TButton*>(focused))
+            return MAKELRESULT(GetDlgCtrlID(focused->Handle()), DC_HASDEFID);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            RememberFocus();
+        else
+            RestoreFocus();
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
+            owner_->FormVisibilityChanged();
+        return std::nullopt;
+    case kGetDpiScaledSizeMessage: {
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        *size = ScaledSize(*size, static_cast<UINT>(wParam));
+        return TRUE;
+    }
+    case WM_DPICHANGED:
+        ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        names_.TakeBack();
+        owner_->FormDestroyed(*this);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vcl
