@@ -154,9 +154,6 @@ void TForm::SetVisible(bool visible)
     }
     if (!shown)
         ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
-    // Naming loads COM: the window shows without waiting for it.
-    if (visible && !names_.Given())
-        names_.Give(*Annotation, components_.Controls());
 }
 
 void TForm::Show()

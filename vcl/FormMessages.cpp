@@ -95,10 +95,15 @@ std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lPar
         else
             RestoreFocus();
         return 0;
-    case WM_WINDOWPOSCHANGED:
-        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
+    case WM_WINDOWPOSCHANGED: {
+        const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+        // Naming loads COM: the window shows without waiting for it, whichever way it is shown first.
+        if ((flags & SWP_SHOWWINDOW) && !names_.Given())
+            names_.Give(*Annotation, components_.Controls());
+        if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
             owner_->FormVisibilityChanged();
         return std::nullopt;
+    }
     case kGetDpiScaledSizeMessage: {
         auto* size = reinterpret_cast<SIZE*>(lParam);
         *size = ScaledSize(*size, static_cast<UINT>(wParam));
