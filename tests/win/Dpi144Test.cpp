@@ -12,14 +12,16 @@ namespace {
 using MainWindow = MainWindowTest;
 
 // The layout's 96-dpi figures times 1.5, rounded to the nearest pixel and halves away from zero.
-constexpr LaidOut kAt144{{509, 309},
-                         {351, 12, 351 + 146, 12 + 110},
-                         {12, 12, 12 + 330, 12 + 110},
-                         {128, 39, 128 + 98, 39 + 32},
-                         {12, 131, 12 + 485, 131 + 167},
-                         {29, 44},
-                         {234, 44},
-                         -17};
+constexpr LaidOut kAt144{
+    .client = {.cx = 509, .cy = 309},
+    .button = {.left = 351, .top = 12, .right = 351 + 146, .bottom = 12 + 110},
+    .groupBox = {.left = 12, .top = 12, .right = 12 + 330, .bottom = 12 + 110},
+    .edit = {.left = 128, .top = 39, .right = 128 + 98, .bottom = 39 + 32},
+    .memo = {.left = 12, .top = 131, .right = 12 + 485, .bottom = 131 + 167},
+    .label2 = {.x = 29, .y = 44},
+    .label1 = {.x = 234, .y = 44},
+    .fontHeight = -17,
+};
 
 TEST_F(MainWindow, IsBuiltAtTheDpiOfItsWindow)
 {

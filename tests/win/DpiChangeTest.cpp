@@ -44,23 +44,17 @@ void ChangeDpi(UINT from, UINT to)
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
 }
 
-// The layout's 96-dpi figures, and those times 1.25 rounded to the nearest pixel and halves away from zero.
-constexpr LaidOut kAt96{{339, 206},
-                        {234, 8, 234 + 97, 8 + 73},
-                        {8, 8, 8 + 220, 8 + 73},
-                        {85, 26, 85 + 65, 26 + 21},
-                        {8, 87, 8 + 323, 87 + 111},
-                        {19, 29},
-                        {156, 29},
-                        -11};
-constexpr LaidOut kAt120{{424, 258},
-                         {293, 10, 293 + 121, 10 + 91},
-                         {10, 10, 10 + 275, 10 + 91},
-                         {106, 33, 106 + 81, 33 + 26},
-                         {10, 109, 10 + 404, 109 + 139},
-                         {24, 36},
-                         {195, 36},
-                         -14};
+// The layout's 96-dpi figures times 1.25, rounded to the nearest pixel and halves away from zero.
+constexpr LaidOut kAt120{
+    .client = {.cx = 424, .cy = 258},
+    .button = {.left = 293, .top = 10, .right = 293 + 121, .bottom = 10 + 91},
+    .groupBox = {.left = 10, .top = 10, .right = 10 + 275, .bottom = 10 + 91},
+    .edit = {.left = 106, .top = 33, .right = 106 + 81, .bottom = 33 + 26},
+    .memo = {.left = 10, .top = 109, .right = 10 + 404, .bottom = 109 + 139},
+    .label2 = {.x = 24, .y = 36},
+    .label1 = {.x = 195, .y = 36},
+    .fontHeight = -14,
+};
 
 TEST_F(DpiChange, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
 {
@@ -68,7 +62,7 @@ TEST_F(DpiChange, AnotherDpiLaysTheWindowOutAgainFromItsLayout)
     static const struct {
         UINT dpi;
         const LaidOut& laidOut;
-    } kSteps[] = {{120, kAt120}, {96, kAt96}};
+    } kSteps[] = {{120, kAt120}, {96, kMainWindowAt96}};
     const HWND memo = Form1->Memo1->Handle();
     Form1->Memo1->AppendLine(L"Find! 09:15:02");
     SendMessageW(memo, EM_SETSEL, 3, 7);
