@@ -102,6 +102,23 @@ TEST_F(Annotation, TheLogIsNamedLogOnceShownAndTheNameIsTakenBackWhenTheWindowGo
     }
 }
 
+// The application shows its main form straight away where the start-up information asks for it maximised.
+TEST_F(Annotation, TheLogIsNamedWhicheverWayTheWindowFirstShows)
+{
+    static const struct {
+        const char* how;
+        int command;
+    } kShows[] = {{"SW_SHOW", SW_SHOW}, {"SW_SHOWNORMAL", SW_SHOWNORMAL}, {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED}};
+    for (const auto& show : kShows) {
+        SCOPED_TRACE(show.how);
+        recorded_.named.clear();
+        auto form = BuildForm();
+        ShowWindow(form->Handle(), show.command);
+        ASSERT_EQ(recorded_.named.size(), 1u);
+        EXPECT_EQ(recorded_.named[0].first, form->Memo1->Handle());
+    }
+}
+
 TEST_F(Annotation, WhereTheSystemCannotNameTheLogTheWindowIsBuiltAllTheSame)
 {
     recorded_.refuse = true;
