@@ -180,7 +180,10 @@ void TMemo::AppendLine(std::wstring_view line)
     SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
     if (start == static_cast<DWORD>(end) && stop == start) {
         SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-        SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+        // An edit control with the focus brings its caret into view itself as text goes in; one without it
+        // does not, and asking again walks the log's lines once more.
+        if (GetFocus() != memo)
+            SendMessageW(memo, EM_SCROLLCARET, 0, 0);
     } else {
         // Read before the selection is touched: moving it may scroll the caret into view.
         const LRESULT firstVisible = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);

@@ -78,14 +78,16 @@ TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheE
     };
     static const struct {
         const char* reader;
+        bool focused;  // the log has the focus; otherwise the button has it
         Place anchor, caret;
         int firstVisible;          // the line scrolled to the top before the tick; kEnd: wherever the caret shows
         Place afterShiftRight[2];  // the selection once Shift+Right has moved the caret's end
     } kReaders[] = {
-        {"the caret at the end, nothing selected", {kEnd, 0}, {kEnd, 0}, kEnd, {}},
-        {"lines selected downwards", {5, 0}, {8, 3}, 4, {{5, 0}, {8, 4}}},
-        {"lines selected upwards", {8, 3}, {5, 0}, 4, {{5, 1}, {8, 3}}},
-        {"the caret in the middle, the view scrolled up", {10, 2}, {10, 2}, 2, {{10, 2}, {10, 3}}},
+        {"the caret at the end, nothing selected", true, {kEnd, 0}, {kEnd, 0}, kEnd, {}},
+        {"the caret at the end, nothing selected, the log not focused", false, {kEnd, 0}, {kEnd, 0}, kEnd, {}},
+        {"lines selected downwards", true, {5, 0}, {8, 3}, 4, {{5, 0}, {8, 4}}},
+        {"lines selected upwards", true, {8, 3}, {5, 0}, 4, {{5, 1}, {8, 3}}},
+        {"the caret in the middle, the view scrolled up", true, {10, 2}, {10, 2}, 2, {{10, 2}, {10, 3}}},
     };
     for (const auto& c : kReaders) {
         SCOPED_TRACE(c.reader);
@@ -98,6 +100,8 @@ TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheE
             SendMessageW(memo_, EM_SCROLLCARET, 0, 0);
         else
             SendMessageW(memo_, EM_LINESCROLL, 0, c.firstVisible - FirstVisibleLine());
+        if (!c.focused)
+            SetFocus(Form1->Button1->Handle());
         const std::pair<DWORD, DWORD> selection = Selection();
         const LRESULT firstVisible = FirstVisibleLine();
         const std::wstring text = Form1->Memo1->Text();
