@@ -103,12 +103,11 @@ TEST_F(DpiChange, EveryScaleShowsTheLabelsWholeInk)
     }
 }
 
-bool drawnWhileMoved = false;
-
-LRESULT CALLBACK RecordDrawing(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+// Sets the bool its subclass carries when the control moves while its window draws.
+LRESULT CALLBACK RecordDrawing(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR drawn)
 {
     if (message == WM_WINDOWPOSCHANGED && IsWindowVisible(GetAncestor(control, GA_ROOT)))
-        drawnWhileMoved = true;
+        *reinterpret_cast<bool*>(drawn) = true;
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
@@ -116,7 +115,8 @@ LRESULT CALLBACK RecordDrawing(HWND control, UINT message, WPARAM wParam, LPARAM
 TEST_F(DpiChange, TheControlsMoveWhileTheWindowHoldsItsDrawingBack)
 {
     const HWND edit = Form1->Edit1->Handle();
-    SetWindowSubclass(edit, &RecordDrawing, 0, 0);
+    bool drawnWhileMoved = false;
+    SetWindowSubclass(edit, &RecordDrawing, 0, reinterpret_cast<DWORD_PTR>(&drawnWhileMoved));
     ChangeDpi(96, 120);
     RemoveWindowSubclass(edit, &RecordDrawing, 0);
     vcl::Application->ProcessMessages();
