@@ -11,8 +11,21 @@ namespace {
 
 using Keyboard = MainWindowTest;
 
-// Presses `key` (with `modifier` held, if any) as real input and runs the loop until the key has been taken
-// from the queue: a press flips the key's toggle state as the thread reads it.
+// The key-downs the thread has taken from its queue, by key, counted by a message hook: whether a key has
+// been read cannot be told from the key's toggle state, which a new thread may still have to take over from
+// the keys pressed before it.
+int keyDownsTaken[256];
+
+LRESULT CALLBACK CountKeyDowns(int code, WPARAM removed, LPARAM message)
+{
+    const MSG& taken = *reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removed == PM_REMOVE && (taken.message == WM_KEYDOWN || taken.message == WM_SYSKEYDOWN))
+        ++keyDownsTaken[taken.wParam & 0xFF];
+    return CallNextHookEx(nullptr, code, removed, message);
+}
+
+// Presses `key` (with `modifier` held, if any) as real input and runs the loop until the thread has read the
+// key's press.
 void PressKey(WORD key, WORD modifier = 0)
 {
     std::vector<INPUT> inputs;
@@ -29,9 +42,11 @@ void PressKey(WORD key, WORD modifier = 0)
     add(key, KEYEVENTF_KEYUP);
     if (modifier)
         add(modifier, KEYEVENTF_KEYUP);
-    const SHORT toggledBefore = GetKeyState(key) & 1;
+    const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &CountKeyDowns, nullptr, GetCurrentThreadId());
+    const int takenBefore = keyDownsTaken[key];
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    EXPECT_TRUE(PumpUntil([&] { return (GetKeyState(key) & 1) != toggledBefore; }, 2s)) << "the key never came";
+    EXPECT_TRUE(PumpUntil([&] { return keyDownsTaken[key] != takenBefore; }, 2s)) << "the key never came";
+    UnhookWindowsHookEx(hook);
     vcl::Application->ProcessMessages();
 }
 
