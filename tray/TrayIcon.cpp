@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "vcl/Handles.h"
+#include "vcl/ProcAddress.h"
 
 namespace tray {
 
@@ -30,11 +31,8 @@ BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
 {
     static const struct Shell {
         vcl::UniqueModule shell32{LoadLibraryW(L"shell32.dll")};
-        // Through void (*)(): the compiler rightly warns about casting between unrelated function types.
         decltype(&Shell_NotifyIconW) notifyIcon
-            = shell32 ? reinterpret_cast<decltype(&Shell_NotifyIconW)>(
-                  reinterpret_cast<void (*)()>(GetProcAddress(shell32.get(), "Shell_NotifyIconW")))
-                      : nullptr;
+            = shell32 ? vcl::ProcAddress<decltype(&Shell_NotifyIconW)>(shell32.get(), "Shell_NotifyIconW") : nullptr;
     } shell;
     if (!shell.notifyIcon)
         return FALSE;

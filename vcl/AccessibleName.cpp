@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "vcl/ProcAddress.h"
+
 namespace vcl {
 namespace {
 
@@ -17,14 +19,6 @@ struct Releaser {
     void operator()(IUnknown* object) const noexcept { object->Release(); }
 };
 using AccPropServices = std::unique_ptr<IAccPropServices, Releaser>;
-
-template <class Function>
-void Resolve(Function& function, HMODULE module, const char* name)
-{
-    // Through void (*)(): the compiler rightly warns about casting between unrelated function types; these are
-    // the documented signatures.
-    function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 }  // namespace
 
@@ -43,9 +37,9 @@ bool SystemAccessibleNaming::StartCom()
     ole32_.reset(LoadLibraryW(L"ole32.dll"));
     if (!ole32_)
         return false;
-    Resolve(com_.initializeEx, ole32_.get(), "CoInitializeEx");
-    Resolve(com_.uninitialize, ole32_.get(), "CoUninitialize");
-    Resolve(com_.createInstance, ole32_.get(), "CoCreateInstance");
+    com_.initializeEx = ProcAddress<decltype(com_.initializeEx)>(ole32_.get(), "CoInitializeEx");
+    com_.uninitialize = ProcAddress<decltype(com_.uninitialize)>(ole32_.get(), "CoUninitialize");
+    com_.createInstance = ProcAddress<decltype(com_.createInstance)>(ole32_.get(), "CoCreateInstance");
     apartment_ = com_.initializeEx && com_.uninitialize && com_.createInstance
                  && SUCCEEDED(com_.initializeEx(nullptr, COINIT_APARTMENTTHREADED));
     return apartment_;

@@ -1,5 +1,7 @@
 #include "vcl/Dpi.h"
 
+#include "vcl/ProcAddress.h"
+
 namespace vcl {
 
 DpiFunctions ResolveDpiFunctions(HMODULE user32)
@@ -7,12 +9,9 @@ DpiFunctions ResolveDpiFunctions(HMODULE user32)
     DpiFunctions functions;
     if (!user32)
         return functions;
-    // The casts go through void (*)() because the compiler rightly warns about casting between unrelated
-    // function types; these are the documented signatures.
-    functions.getDpiForWindow = reinterpret_cast<decltype(functions.getDpiForWindow)>(
-        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetDpiForWindow")));
-    functions.adjustWindowRectExForDpi = reinterpret_cast<decltype(functions.adjustWindowRectExForDpi)>(
-        reinterpret_cast<void (*)()>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+    functions.getDpiForWindow = ProcAddress<decltype(functions.getDpiForWindow)>(user32, "GetDpiForWindow");
+    functions.adjustWindowRectExForDpi
+        = ProcAddress<decltype(functions.adjustWindowRectExForDpi)>(user32, "AdjustWindowRectExForDpi");
     return functions;
 }
 
