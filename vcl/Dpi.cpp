@@ -21,17 +21,42 @@ const DpiFunctions& SystemDpiFunctions()
     return functions;
 }
 
-UINT WindowDpi(const DpiFunctions& functions, HWND window)
+namespace {
+
+// Before per-monitor DPI, every window and monitor had the system's DPI.
+UINT SystemDpi()
 {
-    if (functions.getDpiForWindow)
-        if (const UINT dpi = functions.getDpiForWindow(window))
-            return dpi;
-    // Before per-monitor DPI, every window had the system's DPI.
     HDC screen = GetDC(nullptr);
     const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
     if (screen)
         ReleaseDC(nullptr, screen);
     return dpi > 0 ? static_cast<UINT>(dpi) : kLayoutDpi;
+}
+
+}  // namespace
+
+UINT WindowDpi(const DpiFunctions& functions, HWND window)
+{
+    if (functions.getDpiForWindow)
+        if (const UINT dpi = functions.getDpiForWindow(window))
+            return dpi;
+    return SystemDpi();
+}
+
+// Asked only where a window comes back on a monitor other than its own, so the library that answers is loaded
+// then, not at every start, and kept for the rest of the run.
+UINT MonitorDpi(HMONITOR monitor)
+{
+    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);
+    static const GetDpiForMonitor getDpiForMonitor = [] {
+        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore ? ProcAddress<GetDpiForMonitor>(shcore, "GetDpiForMonitor") : nullptr;
+    }();
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    UINT dpiX = 0, dpiY = 0;
+    if (getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY)) && dpiY)
+        return dpiY;
+    return SystemDpi();
 }
 
 RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi)
@@ -45,15 +70,21 @@ RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWO
     return frame;
 }
 
+FrameAtDpi FrameSizes(const DpiFunctions& functions, DWORD style, DWORD exStyle)
+{
+    return [functions, style, exStyle](unsigned dpi) {
+        const RECT frame = FrameForClient(functions, {0, 0}, style, exStyle, dpi);
+        return ScreenSize{frame.right - frame.left, frame.bottom - frame.top};
+    };
+}
+
 // Without an answer the system scales the whole window rectangle by the ratio; the frame does not grow in
 // that ratio, so the client area would come out a pixel or two off the layout.
 SIZE ScaledWindowSize(const DpiFunctions& functions, SIZE window, UINT fromDpi, UINT toDpi, DWORD style, DWORD exStyle)
 {
-    const RECT from = FrameForClient(functions, {0, 0}, style, exStyle, fromDpi);
-    const RECT to = FrameForClient(functions, {0, 0}, style, exStyle, toDpi);
-    const auto scale = [&](int length) { return MulDiv(length, static_cast<int>(toDpi), static_cast<int>(fromDpi)); };
-    return {scale(window.cx - (from.right - from.left)) + (to.right - to.left),
-            scale(window.cy - (from.bottom - from.top)) + (to.bottom - to.top)};
+    const ScreenSize size
+        = ScaleWindowSize({window.cx, window.cy}, fromDpi, toDpi, FrameSizes(functions, style, exStyle));
+    return {size.width, size.height};
 }
 
 }  // namespace vcl

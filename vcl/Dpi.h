@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "vcl/ScreenPlacement.h"
+
 namespace vcl {
 
 // The stored layout's unit: a pixel at 96 dots per inch.
@@ -20,8 +22,12 @@ const DpiFunctions& SystemDpiFunctions();
 
 // The DPI of the monitor the window is on; the system's DPI where that cannot be asked.
 UINT WindowDpi(const DpiFunctions& functions, HWND window);
+// The DPI of a monitor; the system's DPI where that cannot be asked.
+UINT MonitorDpi(HMONITOR monitor);
 // The window rectangle around a client area at that DPI.
 RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi);
+// The size that frame adds to the client area, at any DPI.
+FrameAtDpi FrameSizes(const DpiFunctions& functions, DWORD style, DWORD exStyle);
 
 // Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers name it only for builds that require
 // that system.

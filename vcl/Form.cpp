@@ -96,15 +96,20 @@ void TForm::MakeFont()
 
 // Everything is laid out again from the stored layout, never from the places of the last DPI, so that going
 // back and forth between scales does not pile up rounding. The controls stay, with their text and caret.
+void TForm::LayOut(UINT dpi)
+{
+    dpi_ = dpi;
+    UniqueFont previous = std::move(font_);
+    MakeFont();
+    components_.Place(dpi_, font_.get());
+}
+
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
 {
     const bool drawing = IsWindowVisible(Handle()) != FALSE;
     if (drawing)
         SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-    dpi_ = dpi;
-    UniqueFont previous = std::move(font_);
-    MakeFont();
-    components_.Place(dpi_, font_.get());
+    LayOut(dpi);
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (drawing) {
@@ -119,18 +124,6 @@ SIZE TForm::ScaledSize(SIZE window, UINT dpi) const
     return ScaledWindowSize(DpiCalls, window, dpi_, dpi, kFormStyle, 0);
 }
 
-// The system tells a window of a new DPI only while it is shown.
-void TForm::ApplyWindowDpi()
-{
-    const UINT dpi = WindowDpi(DpiCalls, Handle());
-    if (dpi == dpi_)
-        return;
-    RECT frame;
-    GetWindowRect(Handle(), &frame);
-    const SIZE size = ScaledSize({frame.right - frame.left, frame.bottom - frame.top}, dpi);
-    ChangeDpi(dpi, {frame.left, frame.top, frame.left + size.cx, frame.top + size.cy});
-}
-
 std::wstring TForm::Caption() const
 {
     return TextOfWindow(Handle());
@@ -141,19 +134,21 @@ bool TForm::Visible() const
     return IsWindowVisible(Handle()) != FALSE;
 }
 
-// A hidden window comes back in one step as it was hidden, maximised or not, and where it was, unless no
-// screen shows that place any more.
+// A hidden window comes back in one step, as PlaceToShow decides: maximised if it was hidden so, its normal
+// place at the scale of the monitor it comes back on, on a screen. The system tells a window of a new DPI
+// only while it is shown, so the form is laid out at that scale first, while it is hidden and draws nothing.
 void TForm::SetVisible(bool visible)
 {
     const HWND window = Handle();
-    bool shown = false;
     if (visible && !IsWindowVisible(window)) {
-        shown = IsZoomed(window) ? ShowMaximisedOnScreen(window) : (MoveHiddenWindowOntoScreen(window), false);
-        if (!shown)
-            ApplyWindowDpi();
+        if (std::optional<ComingBack> back = PlacementToShow(window, dpi_, DpiCalls, kFormStyle, 0)) {
+            if (back->dpi != dpi_)
+                LayOut(back->dpi);
+            if (SetWindowPlacement(window, &back->placement))
+                return;
+        }
     }
-    if (!shown)
-        ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
 }
 
 void TForm::Show()

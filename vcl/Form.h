@@ -71,9 +71,9 @@ private:
 
     void CreateWindowHandle(const LayoutObject& root);
     void MakeFont();
+    void LayOut(UINT dpi);
     void ChangeDpi(UINT dpi, const RECT& suggested);
     SIZE ScaledSize(SIZE window, UINT dpi) const;
-    void ApplyWindowDpi();
     void Unbuild();
     TControl* FocusedControl() const;
     void RememberFocus();

@@ -17,64 +17,54 @@ RECT ToRect(const ScreenRect& r)
     return {r.left, r.top, r.right, r.bottom};
 }
 
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
+struct Monitors {
+    std::vector<HMONITOR> handles;
+    std::vector<MonitorArea> areas;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM monitors)
 {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (GetMonitorInfoW(monitor, &info))
-        reinterpret_cast<std::vector<ScreenRect>*>(areas)->push_back(FromRect(info.rcWork));
+    if (GetMonitorInfoW(monitor, &info)) {
+        auto& all = *reinterpret_cast<Monitors*>(monitors);
+        all.handles.push_back(monitor);
+        all.areas.push_back({FromRect(info.rcMonitor), FromRect(info.rcWork), 0});
+    }
     return TRUE;
-}
-
-std::vector<ScreenRect> WorkAreas()
-{
-    std::vector<ScreenRect> areas;
-    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
-    return areas;
-}
-
-// A window placement's normal place is in workspace coordinates, which start at the primary monitor's work
-// area: they differ from the screen's where a taskbar stands at the top or left.
-POINT WorkspaceOrigin()
-{
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info))
-        return {0, 0};
-    return {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
 }
 
 }  // namespace
 
-void MoveHiddenWindowOntoScreen(HWND window)
-{
-    RECT place;
-    if (!GetWindowRect(window, &place))
-        return;
-    const ScreenRect now = FromRect(place);
-    const ScreenRect moved = BringOntoScreen(now, WorkAreas());
-    if (moved != now)
-        SetWindowPos(window, nullptr, moved.left, moved.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-}
-
-bool ShowMaximisedOnScreen(HWND window)
+std::optional<ComingBack> PlacementToShow(HWND window, UINT laidOutAt, const DpiFunctions& functions, DWORD style,
+                                          DWORD exStyle)
 {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (!GetWindowPlacement(window, &placement))
-        return false;
-    const POINT origin = WorkspaceOrigin();
-    RECT normal = placement.rcNormalPosition;
-    OffsetRect(&normal, origin.x, origin.y);
-    const ScreenRect moved = BringOntoScreen(FromRect(normal), WorkAreas());
-    if (moved == FromRect(normal))
-        return false;
-    placement.rcNormalPosition = ToRect(moved);
-    OffsetRect(&placement.rcNormalPosition, -origin.x, -origin.y);
-    // The system maximises the window on the monitor of its normal place.
-    placement.showCmd = SW_SHOWMAXIMIZED;
-    return SetWindowPlacement(window, &placement) != FALSE;
+        return std::nullopt;
+    Monitors monitors;
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    // The window's own monitor has the DPI the window is given there.
+    const HMONITOR own = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    std::size_t ownIndex = monitors.handles.size();
+    for (std::size_t i = 0; i < monitors.handles.size(); ++i) {
+        const bool isOwn = monitors.handles[i] == own;
+        monitors.areas[i].dpi = isOwn ? WindowDpi(functions, window) : MonitorDpi(monitors.handles[i]);
+        if (isOwn)
+            ownIndex = i;
+    }
+
+    const bool maximised = IsZoomed(window) != FALSE;
+    const WindowPlace shown = PlaceToShow({FromRect(placement.rcNormalPosition), maximised, laidOutAt}, monitors.areas,
+                                          ownIndex, FrameSizes(functions, style, exStyle));
+    placement.rcNormalPosition = ToRect(shown.normal);
+    placement.showCmd = maximised ? SW_SHOWMAXIMIZED : SW_SHOW;
+    // A window that is maximised already keeps its place when shown maximised; -1, -1, which GetWindowPlacement
+    // reports while the system holds no maximised corner, leaves it to the system, which maximises the window
+    // on the monitor of its normal place. The documentation is silent on this value.
+    placement.ptMaxPosition = {-1, -1};
+    return ComingBack{placement, shown.dpi};
 }
 
 }  // namespace vcl

@@ -2,16 +2,22 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "vcl/Dpi.h"
+
 namespace vcl {
 
-// Before a hidden window is shown again: a monitor it stood on may be gone, or a remote session may have come
-// back smaller. These keep it from coming back where no screen shows it (see BringOntoScreen).
+// How a hidden window is to come back (see PlaceToShow): the placement to show it with, in one
+// SetWindowPlacement, and the DPI to lay it out at before.
+struct ComingBack {
+    WINDOWPLACEMENT placement;
+    UINT dpi;
+};
 
-// Moves a hidden window that lies on no monitor's work area onto the nearest one, whole.
-void MoveHiddenWindowOntoScreen(HWND window);
-
-// Shows a hidden maximised window, maximised, from a normal place moved onto the nearest monitor's work area,
-// when its normal place lies on none; returns false, and leaves it alone, when its normal place is on one.
-bool ShowMaximisedOnScreen(HWND window);
+// For a hidden window laid out at `laidOutAt`, with a frame of that style; none where its placement cannot
+// be read.
+std::optional<ComingBack> PlacementToShow(HWND window, UINT laidOutAt, const DpiFunctions& functions, DWORD style,
+                                          DWORD exStyle);
 
 }  // namespace vcl

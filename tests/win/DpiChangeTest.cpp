@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,74 @@ TEST_F(DpiChange, ADpiChangedWhileHiddenIsAppliedWhenShown)
     EXPECT_TRUE(Form1->Visible());
     ExpectLaidOut(*Form1, kAt120);
 }
+
+// Shown again at a scale that changed while it was hidden, the window is whole on the screen at the new scale,
+// maximised or not, and a Restore afterwards gives its normal place at that scale.
+struct HiddenAtAnotherScale {
+    const char* what;
+    bool maximised;
+    // Where the hidden window is moved, its normal place too, relative to the work area's top-right corner.
+    std::optional<POINT> movedPastTopRight;
+};
+
+void PrintTo(const HiddenAtAnotherScale& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class ScaleChangedWhileHidden : public DpiChange, public testing::WithParamInterface<HiddenAtAnotherScale> {};
+
+TEST_P(ScaleChangedWhileHidden, TheWindowComesBackWholeAtTheNewScale)
+{
+    const HiddenAtAnotherScale& c = GetParam();
+    const HWND window = Form1->Handle();
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    const POINT at = c.movedPastTopRight ? POINT{work.right + c.movedPastTopRight->x, work.top + c.movedPastTopRight->y}
+                                         : POINT{work.left + 40, work.top + 30};
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (c.maximised)
+        SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    RECT maximisedPlace;
+    GetWindowRect(window, &maximisedPlace);
+    Form1->SetVisible(false);
+    if (c.maximised && c.movedPastTopRight)
+        SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    Form1->DpiCalls.getDpiForWindow = &At120Dpi;
+    Form1->SetVisible(true);
+    vcl::Application->ProcessMessages();
+
+    ASSERT_TRUE(Form1->Visible());
+    EXPECT_EQ(IsZoomed(window) != FALSE, c.maximised);
+    if (c.maximised) {
+        RECT back;
+        GetWindowRect(window, &back);
+        EXPECT_TRUE(EqualRect(&back, &maximisedPlace)) << "not maximised on the screen";
+        SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        vcl::Application->ProcessMessages();
+    }
+    ExpectLaidOut(*Form1, kAt120);
+    RECT normal;
+    GetWindowRect(window, &normal);
+    EXPECT_TRUE(normal.left >= work.left && normal.top >= work.top && normal.right <= work.right
+                && normal.bottom <= work.bottom)
+        << "not whole on the work area";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hidden, ScaleChangedWhileHidden,
+    testing::Values(HiddenAtAnotherScale{"maximised", true, std::nullopt},
+                    HiddenAtAnotherScale{"maximised, moved off every screen", true, POINT{3000, 2000}},
+                    // Moved whole onto the screen at its old size and only then grown, it stuck out past the edge.
+                    HiddenAtAnotherScale{"normal, moved just past the screen's right edge", false, POINT{0, 50}}),
+    [](const testing::TestParamInfo<HiddenAtAnotherScale>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
 
 // Each change makes a font for the new size; the one it replaces must go. Wine counts no GDI objects for
 // GetGuiResources, so the fonts themselves are checked as well: every one replaced no longer exists.

@@ -162,25 +162,49 @@ void ExpectComesBackOnScreen(const HideAndShowWorld& world)
         }
     }
 
-    // A maximised window is judged by its normal place: here one on a monitor now gone, maximised on the screen.
-    for (const Way& way : kWays) {
-        SCOPED_TRACE(testing::Message() << "maximised, normal place on a monitor now gone, " << way.name);
-        SetWindowPos(window, nullptr, work.right + 500, work.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        world.settle();
-        SystemCommand(world, window, SC_MAXIMIZE);
-        ASSERT_TRUE(IsZoomed(window));
-        const RECT maximisedPlace = PlaceOf(window);
-        Hide(world, way);
-        ASSERT_FALSE(Form1->Visible());
+    // A maximised window is judged by its normal place, and comes back maximised on the screen of that place.
+    const struct {
+        const char* where;
+        POINT normalAt;
+        bool hiddenWindowMovedToo;
+        POINT normalBack;
+    } kMaximised[] = {
+        {"normal place on a monitor now gone",
+         {work.right + 500, work.top + 30},
+         false,
+         {work.right - width, work.top + 30}},
+        // Shown maximised, a window that is maximised already stayed where it was.
+        {"it and its normal place on a monitor now gone",
+         {3000, 2000},
+         true,
+         {work.right - width, work.bottom - height}},
+    };
+    for (const auto& place : kMaximised) {
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(testing::Message() << "maximised, " << place.where << ", " << way.name);
+            SetWindowPos(window, nullptr, place.normalAt.x, place.normalAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            world.settle();
+            SystemCommand(world, window, SC_MAXIMIZE);
+            ASSERT_TRUE(IsZoomed(window));
+            const RECT maximisedPlace = PlaceOf(window);
+            Hide(world, way);
+            ASSERT_FALSE(Form1->Visible());
+            if (place.hiddenWindowMovedToo) {
+                SetWindowPos(window, nullptr, place.normalAt.x, place.normalAt.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                world.settle();
+            }
 
-        BringBack(world, way);
-        EXPECT_TRUE(IsZoomed(window));
-        const RECT back = PlaceOf(window);
-        EXPECT_TRUE(EqualRect(&back, &maximisedPlace)) << "not maximised on the screen";
-        SystemCommand(world, window, SC_RESTORE);
-        const RECT normal = PlaceOf(window);
-        EXPECT_EQ(normal.right, work.right) << "the normal place is not whole on the screen";
-        EXPECT_EQ(normal.top, work.top + 30);
-        EXPECT_EQ(normal.right - normal.left, width);
+            BringBack(world, way);
+            EXPECT_TRUE(IsZoomed(window));
+            const RECT back = PlaceOf(window);
+            EXPECT_TRUE(EqualRect(&back, &maximisedPlace)) << "not maximised on the screen";
+            SystemCommand(world, window, SC_RESTORE);
+            const RECT normal = PlaceOf(window);
+            EXPECT_EQ(normal.left, place.normalBack.x) << "the normal place is not whole on the screen";
+            EXPECT_EQ(normal.top, place.normalBack.y);
+            EXPECT_EQ(normal.right - normal.left, width);
+            EXPECT_EQ(normal.bottom - normal.top, height);
+        }
     }
 }
