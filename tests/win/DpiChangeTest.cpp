@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/win/MainWindowFixture.h"
+#include "tests/win/MessageBoxWatcher.h"
 #include "vcl/Application.h"
 #include "vcl/Dpi.h"
 
@@ -212,6 +213,27 @@ INSTANTIATE_TEST_SUITE_P(
                 name += *c;
         return name;
     });
+
+// Answers a label's text length with one that no string can hold, so that fitting the label to its text throws.
+LRESULT CALLBACK ReportNoLength(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_GETTEXTLENGTH)
+        return -1;
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+// Drawing held back and never turned on again, the window would count as hidden for good.
+TEST_F(DpiChange, ALayoutThatThrowsLeavesTheWindowDrawing)
+{
+    const HWND label = Form1->Label1->Handle();
+    SetWindowSubclass(label, &ReportNoLength, 0, 0);
+    MessageBoxWatcher watcher;
+    ChangeDpi(96, 120);
+    const MessageBoxWatcher::Seen box = watcher.Result();
+    RemoveWindowSubclass(label, &ReportNoLength, 0);
+    EXPECT_TRUE(box.shown) << "the layout did not throw";
+    EXPECT_TRUE(Form1->Visible()) << "the window draws no more";
+}
 
 // Each change makes a font for the new size; the one it replaces must go. Wine counts no GDI objects for
 // GetGuiResources, so the fonts themselves are checked as well: every one replaced no longer exists.
