@@ -12,6 +12,12 @@ DpiFunctions ResolveDpiFunctions(HMODULE user32)
     functions.getDpiForWindow = ProcAddress<decltype(functions.getDpiForWindow)>(user32, "GetDpiForWindow");
     functions.adjustWindowRectExForDpi
         = ProcAddress<decltype(functions.adjustWindowRectExForDpi)>(user32, "AdjustWindowRectExForDpi");
+    functions.getThreadDpiAwarenessContext
+        = ProcAddress<decltype(functions.getThreadDpiAwarenessContext)>(user32, "GetThreadDpiAwarenessContext");
+    functions.areDpiAwarenessContextsEqual
+        = ProcAddress<decltype(functions.areDpiAwarenessContextsEqual)>(user32, "AreDpiAwarenessContextsEqual");
+    functions.enableNonClientDpiScaling
+        = ProcAddress<decltype(functions.enableNonClientDpiScaling)>(user32, "EnableNonClientDpiScaling");
     return functions;
 }
 
@@ -85,6 +91,17 @@ SIZE ScaledWindowSize(const DpiFunctions& functions, SIZE window, UINT fromDpi, 
     const ScreenSize size
         = ScaleWindowSize({window.cx, window.cy}, fromDpi, toDpi, FrameSizes(functions, style, exStyle));
     return {size.width, size.height};
+}
+
+// Per-monitor v2 scales the frame itself; per-monitor v1 (Windows 10 1607) only for a window that asks here;
+// older systems lack these functions and scale no frame.
+void EnableFrameScaling(const DpiFunctions& functions, HWND window)
+{
+    if (functions.getThreadDpiAwarenessContext && functions.areDpiAwarenessContextsEqual
+        && functions.enableNonClientDpiScaling
+        && functions.areDpiAwarenessContextsEqual(functions.getThreadDpiAwarenessContext(),
+                                                  DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE))
+        functions.enableNonClientDpiScaling(window);  // refused, the frame keeps the system's DPI, as before
 }
 
 }  // namespace vcl

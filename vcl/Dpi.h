@@ -13,6 +13,9 @@ constexpr UINT kLayoutDpi = 96;
 struct DpiFunctions {
     UINT(WINAPI* getDpiForWindow)(HWND window) = nullptr;
     BOOL(WINAPI* adjustWindowRectExForDpi)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi) = nullptr;
+    DPI_AWARENESS_CONTEXT(WINAPI* getThreadDpiAwarenessContext)() = nullptr;
+    BOOL(WINAPI* areDpiAwarenessContextsEqual)(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) = nullptr;
+    BOOL(WINAPI* enableNonClientDpiScaling)(HWND window) = nullptr;
 };
 
 // Looks them up in `user32`; a module that lacks them stands for an older system.
@@ -28,6 +31,9 @@ UINT MonitorDpi(HMONITOR monitor);
 RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi);
 // The size that frame adds to the client area, at any DPI.
 FrameAtDpi FrameSizes(const DpiFunctions& functions, DWORD style, DWORD exStyle);
+
+// To be called at WM_NCCREATE: lets a window of a per-monitor v1 thread have its frame drawn at its DPI.
+void EnableFrameScaling(const DpiFunctions& functions, HWND window);
 
 // Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers name it only for builds that require
 // that system.

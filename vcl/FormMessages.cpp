@@ -33,8 +33,10 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     TForm* form = WindowObject<TForm>(window, message, lParam);
     if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCCREATE)
+    if (message == WM_NCCREATE) {
         form->window_.reset(window);
+        EnableFrameScaling(form->DpiCalls, window);
+    }
     if (message == WM_NCDESTROY) {
         // The system destroys the window (it was closed): nothing is left for the owner to destroy.
         form->window_.release();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -255,6 +256,56 @@ TEST_F(DpiChange, ChangingDpiLeavesNoGdiObjectBehind)
     }
     EXPECT_EQ(GetObjectType(current), static_cast<DWORD>(OBJ_FONT));
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), objectsBefore);
+}
+
+// Per-monitor v1 (Windows 10 1607) scales a window's frame only where the window asks for it at WM_NCCREATE.
+DPI_AWARENESS_CONTEXT threadAwareness = nullptr;
+std::vector<HWND> framesScaled;
+
+DPI_AWARENESS_CONTEXT WINAPI ThreadAwareness()
+{
+    return threadAwareness;
+}
+
+BOOL WINAPI RecordFrameScaling(HWND window)
+{
+    // At WM_NCCREATE the default procedure has not yet given the window its title.
+    if (GetWindowTextLengthW(window) == 0)
+        framesScaled.push_back(window);
+    return TRUE;
+}
+
+TEST_F(DpiChange, OnlyAPerMonitorV1ThreadAsksForItsFrameToBeScaled)
+{
+    const vcl::DpiFunctions system = vcl::SystemDpiFunctions();
+    ASSERT_NE(system.areDpiAwarenessContextsEqual, nullptr) << "this world cannot compare awareness contexts";
+    static const struct {
+        const char* thread;
+        DPI_AWARENESS_CONTEXT awareness;
+        bool canAsk;
+        std::size_t expectedCalls;
+    } kCases[] = {
+        {"per-monitor v1", DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, true, 1},
+        {"per-monitor v2", DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, true, 0},
+        {"system aware", DPI_AWARENESS_CONTEXT_SYSTEM_AWARE, true, 0},
+        {"unaware", DPI_AWARENESS_CONTEXT_UNAWARE, true, 0},
+        {"per-monitor v1, on a system without these functions", DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, false, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.thread);
+        threadAwareness = c.awareness;
+        framesScaled.clear();
+        auto form = std::make_unique<TForm1>();
+        form->DpiCalls = system;
+        form->DpiCalls.getThreadDpiAwarenessContext = c.canAsk ? &ThreadAwareness : nullptr;
+        form->DpiCalls.areDpiAwarenessContextsEqual = c.canAsk ? system.areDpiAwarenessContextsEqual : nullptr;
+        form->DpiCalls.enableNonClientDpiScaling = c.canAsk ? &RecordFrameScaling : nullptr;
+        form->Build(vcl::LoadLayoutResource(L"TForm1"), *vcl::Application);
+        EXPECT_EQ(framesScaled.size(), c.expectedCalls);
+        if (!framesScaled.empty()) {
+            EXPECT_EQ(framesScaled.front(), form->Handle());
+        }
+    }
 }
 
 }  // namespace
