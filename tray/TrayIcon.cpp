@@ -42,6 +42,8 @@ BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
 bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
 {
     NOTIFYICONDATAW record = IconRecord(window, icon);
+    // At version 4 the shell shows its own tooltip only for an icon added with this flag.
+    record.uFlags |= NIF_SHOWTIP;
     if (!shell(NIM_ADD, &record))
         return false;
     // The shell reports a choice of the icon from the keyboard only at version 4; the icon is the one way back

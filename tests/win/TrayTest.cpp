@@ -51,16 +51,19 @@ protected:
     static void IconEvent(UINT event) { SendMessageW(Form1->Handle(), WM_TRAYICON, 0, event); }
     static bool TaskbarButtonShown() { return IsWindowVisible(vcl::Application->Handle()) != FALSE; }
 
+    // The flags of the record that adds the icon: at version 4 the shell shows the tip only with NIF_SHOWTIP.
+    static constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    static constexpr UINT kDeleteFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+
     // The record exactly as the shell must see it: these fields, the tip followed by zeros, nothing else.
-    static void ExpectRecord(const NOTIFYICONDATAW& seen, HICON icon) { ExpectRecord(seen, icon, Form1->Handle()); }
-    static void ExpectRecord(const NOTIFYICONDATAW& seen, HICON icon, HWND window)
+    static void ExpectRecord(const NOTIFYICONDATAW& seen, HICON icon, UINT flags, HWND window = Form1->Handle())
     {
         NOTIFYICONDATAW expected;
         std::memset(&expected, 0, sizeof expected);
         expected.cbSize = sizeof(NOTIFYICONDATAW);
         expected.hWnd = window;
         expected.uID = 0;
-        expected.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        expected.uFlags = flags;
         expected.uCallbackMessage = WM_TRAYICON;
         expected.hIcon = icon;
         std::memcpy(expected.szTip, L"Ko test", sizeof L"Ko test");
@@ -77,7 +80,7 @@ protected:
     {
         ASSERT_GE(shell.calls.size(), at + 2);
         EXPECT_EQ(shell.calls[at].first, static_cast<DWORD>(NIM_ADD));
-        ExpectRecord(shell.calls[at].second, vcl::Application->Icon());
+        ExpectRecord(shell.calls[at].second, vcl::Application->Icon(), kAddFlags);
         const auto& [message, version] = shell.calls[at + 1];
         EXPECT_EQ(message, static_cast<DWORD>(NIM_SETVERSION));
         EXPECT_EQ(version.cbSize, sizeof(NOTIFYICONDATAW));
@@ -109,7 +112,7 @@ TEST_F(Tray, ALeftPressOnTheIconBringsTheWindowBackWhereItWasAndRemovesTheIcon)
 
     ASSERT_EQ(recorded_.calls.size(), 3u);
     EXPECT_EQ(recorded_.calls[2].first, static_cast<DWORD>(NIM_DELETE));
-    ExpectRecord(recorded_.calls[2].second, Form1->Icon());
+    ExpectRecord(recorded_.calls[2].second, Form1->Icon(), kDeleteFlags);
     EXPECT_TRUE(recorded_.icons.empty());
     EXPECT_TRUE(Form1->Visible());
     EXPECT_TRUE(TaskbarButtonShown());
@@ -304,7 +307,7 @@ TEST_P(TrayEnding, LeavesNoIconBehindAndEndsTheProgramWhenAskedTo)
     SendMessageW(window, end.message, end.wParam, end.flags);
     ASSERT_FALSE(recorded_.calls.empty());
     EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_DELETE));
-    ExpectRecord(recorded_.calls[0].second, Form1->Icon(), window);
+    ExpectRecord(recorded_.calls[0].second, Form1->Icon(), kDeleteFlags, window);
     EXPECT_TRUE(recorded_.icons.empty());
 
     if (end.programEnds) {
