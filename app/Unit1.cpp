@@ -32,8 +32,7 @@ const vcl::HandlerBinding kHandlers[] = {
 const vcl::MessageBinding kMessages[] = {
     vcl::Message<&TForm1::SystemCommandMessage>(WM_SYSCOMMAND),
     vcl::Message<&TForm1::TrayIconMessage>(WM_TRAYICON),
-    // A restarted shell has lost every icon and says so with this message.
-    vcl::Message<&TForm1::TaskbarCreatedMessage>(RegisterWindowMessageW(L"TaskbarCreated")),
+    vcl::Message<&TForm1::TaskbarCreatedMessage>(tray::TaskbarCreated()),
     vcl::Message<&TForm1::EndMessage>(WM_DESTROY),
     vcl::Message<&TForm1::EndMessage>(WM_ENDSESSION),
 };
@@ -114,6 +113,7 @@ void TForm1::EndMessage(vcl::TMessage& Message)
 // refuses the icon, the program minimises the ordinary way instead.
 void TForm1::HideToTray()
 {
+    tray::LetShellMessagesThrough(MessageFilterCall, Handle());
     if (tray::AddIcon(NotifyIconShell, Handle(), vcl::Application->Icon()))
         SetVisible(false);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tray/ShellMessages.h"
 #include "tray/TrayIcon.h"
 #include "vcl/Controls.h"
 #include "vcl/Form.h"
@@ -39,6 +40,8 @@ public:
 
     // Where the icon's shell calls go.
     tray::ShellNotifyIcon NotifyIconShell = &tray::SystemNotifyIcon;
+    // Where the window's message filter is changed for them.
+    tray::ChangeMessageFilter MessageFilterCall = tray::SystemChangeMessageFilter();
 
 private:
     void HideToTray();

@@ -65,6 +65,12 @@ void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
     shell(NIM_DELETE, &record);
 }
 
+UINT TaskbarCreated()
+{
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 // At version 4 the event stands in the low word and the icon's identifier in the high one; the older callbacks
 // carry the event alone, and our identifier is 0, so the low word serves both.
 bool AsksToRestore(LPARAM event)

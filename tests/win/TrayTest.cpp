@@ -174,6 +174,50 @@ TEST_F(Tray, ADoubleClickRestoresOnItsFirstPress)
     EXPECT_EQ(recorded_.calls.size(), 3u);
 }
 
+// Started elevated, the program hears neither a restarted shell nor the icon's callbacks from the user's shell,
+// which runs at a lower integrity level, unless its window lets them through; it does so before the icon is
+// added, every time. Wine has no integrity levels, so the looked-up filter function stands in.
+TEST_F(Tray, HidingLetsTheShellsMessagesThroughFirst)
+{
+    std::set<std::pair<UINT, DWORD>> allowed;
+    Form1->MessageFilterCall = [&](HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT status) {
+        EXPECT_EQ(window, Form1->Handle());
+        EXPECT_EQ(status, nullptr);
+        EXPECT_TRUE(recorded_.icons.empty()) << "the icon was added before its messages were let through";
+        allowed.emplace(message, action);
+        return TRUE;
+    };
+    const std::set<std::pair<UINT, DWORD>> expected{{RegisterWindowMessageW(L"TaskbarCreated"), MSGFLT_ALLOW},
+                                                    {WM_TRAYICON, MSGFLT_ALLOW}};
+    Minimise();
+    EXPECT_EQ(allowed, expected);
+    ExpectAdded(recorded_, 0);
+
+    // A system without the function: the program hides all the same.
+    IconEvent(WM_LBUTTONDOWN);
+    Form1->MessageFilterCall = nullptr;
+    Minimise();
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(recorded_.icons.size(), 1u);
+}
+
+TEST(ShellMessages, TheFilterFunctionIsLookedUpWhereTheSystemHasIt)
+{
+    static const struct {
+        const char* module;
+        HMODULE handle;
+        bool found;
+    } kModules[] = {
+        {"user32", GetModuleHandleW(L"user32.dll"), true},
+        {"kernel32, an older system's user32 in its place", GetModuleHandleW(L"kernel32.dll"), false},
+        {"no module", nullptr, false},
+    };
+    for (const auto& m : kModules) {
+        SCOPED_TRACE(m.module);
+        EXPECT_EQ(static_cast<bool>(tray::ResolveChangeMessageFilter(m.handle)), m.found);
+    }
+}
+
 TEST_F(Tray, TheWatchGoesOnWhileHidden)
 {
     StartWatching(L"30");
