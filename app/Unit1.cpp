@@ -69,20 +69,23 @@ void TForm1::Timer1Timer(vcl::TObject*)
         Memo1->AppendLine(L"Find! " + vcl::FormatDateTime(L"hh:mm:ss", vcl::Now()));
 }
 
+// A window hidden already, behind its icon or minimised the ordinary way, stays exactly as it is.
 void TForm1::SystemCommandMessage(vcl::TMessage& Message)
 {
     // The low four bits of the command are the system's own.
-    if ((Message.WParam & 0xFFF0) == SC_MINIMIZE)
-        HideToTray();
-    else
+    if ((Message.WParam & 0xFFF0) != SC_MINIMIZE)
         Message.Handled = false;
+    else if (Visible())
+        HideToTray();
 }
 
+// The shell may report one choice twice (Enter brings NIN_SELECT or NIN_KEYSELECT twice): only the first, while
+// the icon is there, brings the window back.
 void TForm1::TrayIconMessage(vcl::TMessage& Message)
 {
-    if (!tray::AsksToRestore(Message.LParam))
+    if (!iconAdded_ || !tray::AsksToRestore(Message.LParam))
         return;
-    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    DeleteIcon();
     Show();
 }
 
@@ -91,9 +94,9 @@ void TForm1::TrayIconMessage(vcl::TMessage& Message)
 // still there fails, so the old one goes first: either way the hidden window has exactly one icon.
 void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
 {
-    if (Visible() || vcl::Application->Minimized())
+    if (!iconAdded_)
         return;
-    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    DeleteIcon();
     HideToTray();
 }
 
@@ -104,7 +107,7 @@ void TForm1::EndMessage(vcl::TMessage& Message)
 {
     const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
     if (ending)
-        tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+        DeleteIcon();
     if (Message.Msg == WM_ENDSESSION && Message.WParam && (Message.LParam & ENDSESSION_CLOSEAPP))
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
@@ -114,8 +117,15 @@ void TForm1::EndMessage(vcl::TMessage& Message)
 void TForm1::HideToTray()
 {
     tray::LetShellMessagesThrough(MessageFilterCall, Handle());
-    if (tray::AddIcon(NotifyIconShell, Handle(), vcl::Application->Icon()))
+    iconAdded_ = tray::AddIcon(NotifyIconShell, Handle(), vcl::Application->Icon());
+    if (iconAdded_)
         SetVisible(false);
     else
         vcl::Application->Minimize();
+}
+
+void TForm1::DeleteIcon()
+{
+    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    iconAdded_ = false;
 }

@@ -45,6 +45,10 @@ public:
 
 private:
     void HideToTray();
+    void DeleteIcon();
+
+    // The icon was added and not deleted since, so it may still be there; nothing else records it.
+    bool iconAdded_ = false;
 };
 
 // The designer's name for the one main window, reachable program-wide; the product's own, keep it.

@@ -76,7 +76,7 @@ UINT TaskbarCreated()
 bool AsksToRestore(LPARAM event)
 {
     const UINT reported = LOWORD(event);
-    return reported == WM_LBUTTONDOWN || reported == NIN_KEYSELECT;
+    return reported == WM_LBUTTONDOWN || reported == NIN_SELECT || reported == NIN_KEYSELECT;
 }
 
 }  // namespace tray

@@ -28,7 +28,7 @@ bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
 // Removes the icon; the shell finds it by window and identifier, and one that is not there is no error.
 void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
 
-// Whether a callback's second parameter reports a press on the icon or its choice from the keyboard: what
+// Whether a callback's second parameter reports a press on the icon or its choice, by mouse or keyboard: what
 // brings the window back.
 bool AsksToRestore(LPARAM event);
 

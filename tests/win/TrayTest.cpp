@@ -124,7 +124,8 @@ TEST_F(Tray, ALeftPressOnTheIconBringsTheWindowBackWhereItWasAndRemovesTheIcon)
 
 // At version 4 the event stands in the low word of the second parameter, the icon's identifier in the high one,
 // and the first parameter holds where on the screen it happened; the older form has the identifier first and the
-// event alone second. A press or a choice from the keyboard brings the window back, in either form.
+// event alone second. A press or a choice of the icon, by mouse or keyboard, brings the window back, in either
+// form.
 TEST_F(Tray, APressOrAKeyboardChoiceOfTheIconRestoresAndEveryOtherEventIsIgnored)
 {
     static const struct {
@@ -133,7 +134,7 @@ TEST_F(Tray, APressOrAKeyboardChoiceOfTheIconRestoresAndEveryOtherEventIsIgnored
         bool restores;
     } kEvents[] = {
         {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, true},  {"NIN_KEYSELECT", NIN_KEYSELECT, true},
-        {"NIN_SELECT", NIN_SELECT, false},         {"WM_CONTEXTMENU", WM_CONTEXTMENU, false},
+        {"NIN_SELECT", NIN_SELECT, true},          {"WM_CONTEXTMENU", WM_CONTEXTMENU, false},
         {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, false}, {"WM_RBUTTONUP", WM_RBUTTONUP, false},
         {"WM_MOUSEMOVE", WM_MOUSEMOVE, false},     {"WM_LBUTTONUP", WM_LBUTTONUP, false},
         {"WM_MBUTTONDOWN", WM_MBUTTONDOWN, false}, {"NIN_POPUPOPEN", NIN_POPUPOPEN, false},
@@ -172,6 +173,74 @@ TEST_F(Tray, ADoubleClickRestoresOnItsFirstPress)
     IconEvent(WM_LBUTTONDBLCLK);
     EXPECT_TRUE(Form1->Visible());
     EXPECT_EQ(recorded_.calls.size(), 3u);
+}
+
+// A choice of the icon that reaches a window shown already changes nothing: the shell may report one choice
+// twice, and a second report must not take the front from a box the first brought forward, nor from another
+// program.
+TEST_F(Tray, AChoiceOfTheIconThatReachesAShownWindowChangesNothing)
+{
+    static const struct {
+        const char* event;
+        UINT code;
+    } kEvents[] = {{"WM_LBUTTONDOWN", WM_LBUTTONDOWN}, {"NIN_SELECT", NIN_SELECT}, {"NIN_KEYSELECT", NIN_KEYSELECT}};
+    const vcl::UniqueWindow inFront(CreateWindowExW(0, L"STATIC", L"in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                                    200, 100, nullptr, nullptr, nullptr, nullptr));
+    for (const bool broughtBack : {false, true}) {
+        for (const auto& e : kEvents) {
+            SCOPED_TRACE(testing::Message() << e.event << (broughtBack ? ", a second report" : ", never hidden"));
+            if (broughtBack) {
+                Minimise();
+                IconEvent(e.code);
+                ASSERT_TRUE(Form1->Visible());
+            }
+            SetForegroundWindow(inFront.get());
+            ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == inFront.get(); }, 2s));
+            recorded_.calls.clear();
+
+            IconEvent(e.code);
+            PumpFor(50ms);
+            EXPECT_TRUE(recorded_.calls.empty()) << "the shell was called";
+            EXPECT_EQ(GetForegroundWindow(), inFront.get()) << "the window took the front";
+            EXPECT_TRUE(Form1->Visible());
+        }
+    }
+}
+
+// A minimise command that reaches a window hidden already, behind its icon or minimised the ordinary way, leaves
+// it exactly as it is: one icon and no taskbar button, or the minimised button and no icon.
+TEST_F(Tray, AMinimiseCommandToAHiddenWindowChangesNothing)
+{
+    static const struct {
+        const char* state;
+        bool iconRefused;
+    } kStates[] = {{"hidden behind its icon", false}, {"minimised to its taskbar button", true}};
+    for (const auto& c : kStates) {
+        SCOPED_TRACE(c.state);
+        recorded_.refuseAdd = c.iconRefused;
+        Minimise();
+        ASSERT_FALSE(Form1->Visible());
+        recorded_.refuseAdd = false;
+        const auto icons = recorded_.icons;
+        const bool minimised = vcl::Application->Minimized(), button = TaskbarButtonShown();
+        recorded_.calls.clear();
+
+        Minimise();
+        vcl::Application->ProcessMessages();
+        EXPECT_TRUE(recorded_.calls.empty()) << "the shell was called";
+        EXPECT_EQ(recorded_.icons, icons);
+        EXPECT_EQ(vcl::Application->Minimized(), minimised);
+        EXPECT_EQ(TaskbarButtonShown(), button);
+        EXPECT_FALSE(Form1->Visible());
+        EXPECT_FALSE(IsIconic(Form1->Handle()));
+
+        if (c.iconRefused)
+            SystemCommand(vcl::Application->Handle(), SC_RESTORE);
+        else
+            IconEvent(WM_LBUTTONDOWN);
+        EXPECT_TRUE(Form1->Visible());
+        EXPECT_TRUE(recorded_.icons.empty());
+    }
 }
 
 // Started elevated, the program hears neither a restarted shell nor the icon's callbacks from the user's shell,
