@@ -100,13 +100,14 @@ void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
     HideToTray();
 }
 
-// Ending while hidden must not leave a dead icon behind in the notification area. The window is already
-// hidden by the time it is destroyed, and deleting an icon that is not there does no harm. A logoff or shutdown
-// ends the process itself; an installer or update that asks to close the program leaves the ending to it.
+// Ending while hidden must not leave a dead icon behind in the notification area. Only a run that added the
+// icon deletes it: deleting loads the shell, which a run that never hid has no need of, least of all at a
+// logoff. A logoff or shutdown ends the process itself; an installer or update that asks to close the program
+// leaves the ending to it.
 void TForm1::EndMessage(vcl::TMessage& Message)
 {
     const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
-    if (ending)
+    if (ending && iconAdded_)
         DeleteIcon();
     if (Message.Msg == WM_ENDSESSION && Message.WParam && (Message.LParam & ENDSESSION_CLOSEAPP))
         PostMessageW(Handle(), WM_CLOSE, 0, 0);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/win/HideAndShow.h"
@@ -434,14 +435,54 @@ TEST_P(TrayEnding, LeavesNoIconBehindAndEndsTheProgramWhenAskedTo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding,
-                         testing::Values(Ending{"closed", WM_CLOSE, 0, 0, true},
-                                         Ending{"logoff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, false},
-                                         Ending{"shutdown", WM_ENDSESSION, TRUE, 0, false},
-                                         Ending{"closed_for_an_update", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, true},
-                                         Ending{"closed_for_an_update_at_once", WM_ENDSESSION, TRUE,
-                                                ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL, true}),
+const Ending kEndings[] = {
+    {"closed", WM_CLOSE, 0, 0, true},
+    {"logoff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, false},
+    {"shutdown", WM_ENDSESSION, TRUE, 0, false},
+    {"closed_for_an_update", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, true},
+    {"closed_for_an_update_at_once", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding, testing::ValuesIn(kEndings),
                          [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
+
+// What the window went through before it ends, with no icon left that it added.
+struct WithoutIcon {
+    const char* before;
+    bool hid, iconRefused;
+};
+
+void PrintTo(const WithoutIcon& before, std::ostream* out)
+{
+    *out << before.before;
+}
+
+class TrayEndingWithoutIcon : public Tray, public testing::WithParamInterface<std::tuple<Ending, WithoutIcon>> {};
+
+// Deleting loads the shell: an end where no icon of the program may be there calls the shell not at all.
+TEST_P(TrayEndingWithoutIcon, CallsNoShell)
+{
+    const auto& [end, before] = GetParam();
+    recorded_.refuseAdd = before.iconRefused;
+    if (before.hid) {
+        Minimise();
+        if (!before.iconRefused)
+            IconEvent(WM_LBUTTONDOWN);
+    }
+    recorded_.calls.clear();
+    SendMessageW(Form1->Handle(), end.message, end.wParam, end.flags);
+    PumpFor(50ms);
+    EXPECT_TRUE(recorded_.calls.empty()) << "the shell was called";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrayEndingWithoutIcon,
+                         testing::Combine(testing::ValuesIn(kEndings),
+                                          testing::Values(WithoutIcon{"never_hidden", false, false},
+                                                          WithoutIcon{"hidden_and_brought_back", true, false},
+                                                          WithoutIcon{"minimised_to_the_taskbar_button", true, true})),
+                         [](const testing::TestParamInfo<std::tuple<Ending, WithoutIcon>>& info) {
+                             return std::string(std::get<0>(info.param).how) + "_" + std::get<1>(info.param).before;
+                         });
 
 // Through either way back the window is as it was hidden; after that one Restore gives its earlier normal
 // place, and Maximise works again.
