@@ -183,15 +183,19 @@ void TApplication::Minimize()
     }
 }
 
+// Un-minimising activates the application's window, which would take the record of the popup that was last
+// active, such as a message box still open: the main form brings that popup in front as it was asked first.
 void TApplication::Restore()
 {
+    TForm* main = MainForm();
+    const HWND popup = main && main->Handle() ? main->LastActivePopup() : nullptr;
     ShowWindow(Handle(), SW_RESTORE);
     for (TForm* form : hiddenByMinimize_)
         if (form->Handle())
             form->SetVisible(true);
     hiddenByMinimize_.clear();
-    if (TForm* main = MainForm(); main && main->Handle())
-        main->Show();
+    if (main && main->Handle())
+        main->Show(popup);
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

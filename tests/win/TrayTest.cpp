@@ -11,6 +11,7 @@
 #include "tests/win/HideAndShow.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessagePump.h"
+#include "tests/win/OpenMessageBox.h"
 
 using namespace std::chrono_literals;
 
@@ -370,6 +371,62 @@ TEST_F(Tray, TaskbarCreatedFromAShellThatRefusesTheIconMinimisesToTheTaskbarButt
     EXPECT_TRUE(vcl::Application->Minimized());
     EXPECT_TRUE(TaskbarButtonShown());
     EXPECT_FALSE(Form1->Visible());
+}
+
+// Hidden while "Please input a number!" is open, the window comes back with the box in front and the keyboard in
+// it, as the taskbar brings a program back, whichever way it comes back; a box opened while the window was
+// hidden, which the application's window owns, comes forward the same way.
+TEST_F(Tray, AnOpenMessageBoxComesForwardWithTheWindow)
+{
+    static const struct {
+        const char* way;
+        bool iconRefused;
+        void (*bringBack)();
+    } kWays[] = {
+        {"a press on the icon", false, [] { IconEvent(WM_LBUTTONDOWN); }},
+        {"the icon selected with the mouse and Enter, reported twice", false,
+         [] {
+             IconEvent(NIN_SELECT);
+             IconEvent(NIN_SELECT);
+         }},
+        {"Enter on the icon, reported twice", false,
+         [] {
+             IconEvent(NIN_KEYSELECT);
+             IconEvent(NIN_KEYSELECT);
+         }},
+        {"the taskbar button, the icon refused", true, [] { SystemCommand(vcl::Application->Handle(), SC_RESTORE); }},
+    };
+    for (const auto& way : kWays) {
+        for (const bool openedWhileHidden : {false, true}) {
+            if (openedWhileHidden && way.iconRefused)
+                continue;  // a minimised program shows its boxes at once: nothing is hidden behind them
+            SCOPED_TRACE(testing::Message() << way.way << (openedWhileHidden ? ", the box opened while hidden" : ""));
+            recorded_.refuseAdd = way.iconRefused;
+            Form1->Edit1->SetText(L"x");
+            bool inFront = false;
+            const bool opened = WhileMessageBoxOpen(
+                [&] {
+                    if (openedWhileHidden)
+                        Minimise();
+                    Click(Form1->Button1);
+                },
+                [&](HWND box) {
+                    if (!openedWhileHidden)
+                        Minimise();
+                    ASSERT_FALSE(Form1->Visible());
+                    way.bringBack();
+                    inFront = PumpUntil(
+                        [&] {
+                            return GetForegroundWindow() == box && GetActiveWindow() == box && IsChild(box, GetFocus());
+                        },
+                        2s);
+                });
+            ASSERT_TRUE(opened) << "no message box";
+            EXPECT_TRUE(inFront) << "the box is not in front with the keyboard";
+            EXPECT_TRUE(Form1->Visible());
+            EXPECT_TRUE(recorded_.icons.empty());
+        }
+    }
 }
 
 // The system's own notification area, as the program meets it: adding an icon that is already there fails.
