@@ -1,20 +1,8 @@
 #include "tests/win/OpenMessageBox.h"
 
-#include <iterator>
-#include <string>
+#include "tests/win/MessageBoxWatcher.h"
 
 namespace {
-
-BOOL CALLBACK KeepIfMessageBox(HWND window, LPARAM found)
-{
-    wchar_t className[32];
-    if (IsWindowVisible(window) && GetClassNameW(window, className, std::size(className))
-        && std::wstring(className) == L"#32770") {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // A thread timer's procedure takes no object: the one box being waited for on this thread.
 const std::function<void(HWND)>* boxAction = nullptr;
@@ -22,8 +10,7 @@ bool boxSeen = false;
 
 VOID CALLBACK LookForBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &KeepIfMessageBox, reinterpret_cast<LPARAM>(&box));
+    const HWND box = FindMessageBox(GetCurrentThreadId());
     if (!box)
         return;
     KillTimer(nullptr, timer);
