@@ -32,8 +32,7 @@ const vcl::HandlerBinding kHandlers[] = {
 const vcl::MessageBinding kMessages[] = {
     vcl::Message<&TForm1::SystemCommandMessage>(WM_SYSCOMMAND),
     vcl::Message<&TForm1::TrayIconMessage>(WM_TRAYICON),
-    // A restarted shell has lost every icon and says so with this message.
-    vcl::Message<&TForm1::TaskbarCreatedMessage>(RegisterWindowMessageW(L"TaskbarCreated")),
+    vcl::Message<&TForm1::TaskbarCreatedMessage>(tray::TaskbarCreated()),
     vcl::Message<&TForm1::EndMessage>(WM_DESTROY),
     vcl::Message<&TForm1::EndMessage>(WM_ENDSESSION),
 };
@@ -70,20 +69,23 @@ void TForm1::Timer1Timer(vcl::TObject*)
         Memo1->AppendLine(L"Find! " + vcl::FormatDateTime(L"hh:mm:ss", vcl::Now()));
 }
 
+// A window hidden already, behind its icon or minimised the ordinary way, stays exactly as it is.
 void TForm1::SystemCommandMessage(vcl::TMessage& Message)
 {
     // The low four bits of the command are the system's own.
-    if ((Message.WParam & 0xFFF0) == SC_MINIMIZE)
-        HideToTray();
-    else
+    if ((Message.WParam & 0xFFF0) != SC_MINIMIZE)
         Message.Handled = false;
+    else if (Visible())
+        HideToTray();
 }
 
+// The shell may report one choice twice (Enter brings NIN_SELECT or NIN_KEYSELECT twice): only the first, while
+// the icon is there, brings the window back.
 void TForm1::TrayIconMessage(vcl::TMessage& Message)
 {
-    if (!tray::AsksToRestore(Message.LParam))
+    if (!iconAdded_ || !tray::AsksToRestore(Message.LParam))
         return;
-    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    DeleteIcon();
     Show();
 }
 
@@ -92,20 +94,21 @@ void TForm1::TrayIconMessage(vcl::TMessage& Message)
 // still there fails, so the old one goes first: either way the hidden window has exactly one icon.
 void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
 {
-    if (Visible() || vcl::Application->Minimized())
+    if (!iconAdded_)
         return;
-    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    DeleteIcon();
     HideToTray();
 }
 
-// Ending while hidden must not leave a dead icon behind in the notification area. The window is already
-// hidden by the time it is destroyed, and deleting an icon that is not there does no harm. A logoff or shutdown
-// ends the process itself; an installer or update that asks to close the program leaves the ending to it.
+// Ending while hidden must not leave a dead icon behind in the notification area. Only a run that added the
+// icon deletes it: deleting loads the shell, which a run that never hid has no need of, least of all at a
+// logoff. A logoff or shutdown ends the process itself; an installer or update that asks to close the program
+// leaves the ending to it.
 void TForm1::EndMessage(vcl::TMessage& Message)
 {
     const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
-    if (ending)
-        tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    if (ending && iconAdded_)
+        DeleteIcon();
     if (Message.Msg == WM_ENDSESSION && Message.WParam && (Message.LParam & ENDSESSION_CLOSEAPP))
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
@@ -114,8 +117,16 @@ void TForm1::EndMessage(vcl::TMessage& Message)
 // refuses the icon, the program minimises the ordinary way instead.
 void TForm1::HideToTray()
 {
-    if (tray::AddIcon(NotifyIconShell, Handle(), vcl::Application->Icon()))
+    tray::LetShellMessagesThrough(MessageFilterCall, Handle());
+    iconAdded_ = tray::AddIcon(NotifyIconShell, Handle(), vcl::Application->Icon());
+    if (iconAdded_)
         SetVisible(false);
     else
         vcl::Application->Minimize();
+}
+
+void TForm1::DeleteIcon()
+{
+    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    iconAdded_ = false;
 }

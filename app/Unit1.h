@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tray/ShellMessages.h"
 #include "tray/TrayIcon.h"
 #include "vcl/Controls.h"
 #include "vcl/Form.h"
@@ -39,9 +40,15 @@ public:
 
     // Where the icon's shell calls go.
     tray::ShellNotifyIcon NotifyIconShell = &tray::SystemNotifyIcon;
+    // Where the window's message filter is changed for them.
+    tray::ChangeMessageFilter MessageFilterCall = tray::SystemChangeMessageFilter();
 
 private:
     void HideToTray();
+    void DeleteIcon();
+
+    // The icon was added and not deleted since, so it may still be there; nothing else records it.
+    bool iconAdded_ = false;
 };
 
 // The designer's name for the one main window, reachable program-wide; the product's own, keep it.

@@ -42,6 +42,8 @@ BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
 bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
 {
     NOTIFYICONDATAW record = IconRecord(window, icon);
+    // At version 4 the shell shows its own tooltip only for an icon added with this flag.
+    record.uFlags |= NIF_SHOWTIP;
     if (!shell(NIM_ADD, &record))
         return false;
     // The shell reports a choice of the icon from the keyboard only at version 4; the icon is the one way back
@@ -63,12 +65,18 @@ void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
     shell(NIM_DELETE, &record);
 }
 
+UINT TaskbarCreated()
+{
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 // At version 4 the event stands in the low word and the icon's identifier in the high one; the older callbacks
 // carry the event alone, and our identifier is 0, so the low word serves both.
 bool AsksToRestore(LPARAM event)
 {
     const UINT reported = LOWORD(event);
-    return reported == WM_LBUTTONDOWN || reported == NIN_KEYSELECT;
+    return reported == WM_LBUTTONDOWN || reported == NIN_SELECT || reported == NIN_KEYSELECT;
 }
 
 }  // namespace tray

@@ -20,12 +20,15 @@ BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data);
 // The record that describes the window's one icon (identifier 0) to the shell.
 NOTIFYICONDATAW IconRecord(HWND window, HICON icon);
 
+// The message a restarted shell sends every top-level window, having lost every icon.
+UINT TaskbarCreated();
+
 // Places the icon and asks for the shell's newer callbacks; false when the shell refuses the icon.
 bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
 // Removes the icon; the shell finds it by window and identifier, and one that is not there is no error.
 void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
 
-// Whether a callback's second parameter reports a press on the icon or its choice from the keyboard: what
+// Whether a callback's second parameter reports a press on the icon or its choice, by mouse or keyboard: what
 // brings the window back.
 bool AsksToRestore(LPARAM event);
 

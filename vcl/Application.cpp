@@ -78,16 +78,29 @@ void TApplication::ShowMainForm(TForm& main)
     GetStartupInfoW(&startup);
     const WORD command = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
     switch (command) {
+    case SW_HIDE:
+        // A program started hidden would have no window, no taskbar button and no icon: it starts minimised.
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
+    case SW_FORCEMINIMIZE: {
         // Minimised the ordinary way: the taskbar button brings the form, as after Minimize.
-        ShowWindow(Handle(), command);
+        const int minimise = command == SW_HIDE ? SW_SHOWMINNOACTIVE : command;
+        ShowWindow(Handle(), minimise);
+        // The process's first ShowWindow takes the launcher's command in place of its own, which for 0 hides;
+        // a second call is applied as asked. Every other first call here asks what the launcher's command asks.
+        if (!Minimized())
+            ShowWindow(Handle(), minimise);
         hiddenByMinimize_.push_back(&main);
         break;
+    }
     case SW_SHOWMAXIMIZED:
         ShowWindow(main.Handle(), SW_SHOWMAXIMIZED);
+        break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        // Shown behind the program in front, which keeps the keyboard.
+        ShowWindow(main.Handle(), command);
         break;
     default:
         main.SetVisible(true);
@@ -183,15 +196,19 @@ void TApplication::Minimize()
     }
 }
 
+// Un-minimising activates the application's window, which would take the record of the popup that was last
+// active, such as a message box still open: the main form brings that popup in front as it was asked first.
 void TApplication::Restore()
 {
+    TForm* main = MainForm();
+    const HWND popup = main && main->Handle() ? main->LastActivePopup() : nullptr;
     ShowWindow(Handle(), SW_RESTORE);
     for (TForm* form : hiddenByMinimize_)
         if (form->Handle())
             form->SetVisible(true);
     hiddenByMinimize_.clear();
-    if (TForm* main = MainForm(); main && main->Handle())
-        main->Show();
+    if (main && main->Handle())
+        main->Show(popup);
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

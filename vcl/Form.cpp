@@ -169,10 +169,26 @@ void TForm::SetVisible(bool visible)
     ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
 }
 
+// GetLastActivePopup answers only for a window that no other owns: the owner's, which also owns the boxes opened
+// while the form was hidden.
+HWND TForm::LastActivePopup() const
+{
+    const HWND owner = owner_->OwnerWindow();
+    const HWND popup = GetLastActivePopup(owner);
+    return popup != owner && IsWindowVisible(popup) ? popup : Handle();
+}
+
 void TForm::Show()
 {
+    Show(LastActivePopup());
+}
+
+// As the taskbar does, the window comes back with that popup in front, which keeps the keyboard; a disabled form
+// in front would take keys that reach nothing.
+void TForm::Show(HWND lastActivePopup)
+{
     SetVisible(true);
-    SetForegroundWindow(Handle());
+    SetForegroundWindow(lastActivePopup);
 }
 
 }  // namespace vcl

@@ -55,8 +55,14 @@ public:
     std::wstring Caption() const;
     bool Visible() const;
     void SetVisible(bool visible);
-    // Shows the form and brings it in front.
+    // Shows the form and brings it in front, or the popup its program last had active, such as a message box
+    // still open.
     void Show();
+    // The same, with that popup as LastActivePopup gave it before other windows of the program came back.
+    void Show(HWND lastActivePopup);
+    // The popup to bring in front with the form, the form itself where there is none; asked before anything is
+    // shown, since each window activated takes that record.
+    HWND LastActivePopup() const;
 
     // How controls are named for screen readers, once the form is first shown; set before Build, to one that
     // outlives the form.

@@ -1,5 +1,6 @@
-// Starts the real Vantrel.exe with each show command a shortcut, `start` or the Startup folder may pass in the
-// start-up information, and checks how it first shows itself.
+// Starts the real Vantrel.exe with each show command a launcher may pass in the start-up information, with a
+// window of this test in front, and checks how it first shows itself: shown or minimised, maximised or not, and
+// whether it takes the front from the program there.
 //
 //   StartupShowTest VANTREL_EXE [gtest options]
 #include <windows.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -27,12 +27,16 @@ struct OwnedHandle {
     }
 };
 
+// Answers this test's own window while it waits: the system tells it when it loses the front.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
 {
     for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
         if (done())
             return true;
-        std::this_thread::sleep_for(50ms);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
     return done();
 }
@@ -91,6 +95,15 @@ bool NotificationIconShown()
 
 enum class Shown { Normal, Maximised, Minimised };
 
+bool OfProcess(HWND window, DWORD process)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return window && owner == process;
+}
+
+// Every value from 0 to 11 a launcher may pass. Hidden (0) must never strand the program, which would have no
+// window, no taskbar button and no icon: it starts minimised, as with `start /min`.
 TEST(StartupShow, TheProgramFirstShowsItselfAsTheStartUpInformationAsks)
 {
     static const struct {
@@ -98,17 +111,30 @@ TEST(StartupShow, TheProgramFirstShowsItselfAsTheStartUpInformationAsks)
         bool withCommand;
         WORD command;
         Shown expected;
+        bool takesTheFront;
     } kStarts[] = {
-        {"no show command", false, 0, Shown::Normal},
-        {"SW_SHOWNORMAL", true, SW_SHOWNORMAL, Shown::Normal},
-        {"SW_SHOWDEFAULT", true, SW_SHOWDEFAULT, Shown::Normal},
-        {"SW_SHOWMAXIMIZED (Run: Maximized)", true, SW_SHOWMAXIMIZED, Shown::Maximised},
-        {"SW_SHOWMINNOACTIVE (Run: Minimized, start /min)", true, SW_SHOWMINNOACTIVE, Shown::Minimised},
-        {"SW_SHOWMINIMIZED", true, SW_SHOWMINIMIZED, Shown::Minimised},
-        {"SW_MINIMIZE", true, SW_MINIMIZE, Shown::Minimised},
+        {"no show command", false, 0, Shown::Normal, true},
+        {"SW_HIDE", true, SW_HIDE, Shown::Minimised, false},
+        {"SW_SHOWNORMAL", true, SW_SHOWNORMAL, Shown::Normal, true},
+        {"SW_SHOWMINIMIZED", true, SW_SHOWMINIMIZED, Shown::Minimised, true},
+        {"SW_SHOWMAXIMIZED (Run: Maximized)", true, SW_SHOWMAXIMIZED, Shown::Maximised, true},
+        {"SW_SHOWNOACTIVATE", true, SW_SHOWNOACTIVATE, Shown::Normal, false},
+        {"SW_SHOW", true, SW_SHOW, Shown::Normal, true},
+        {"SW_MINIMIZE", true, SW_MINIMIZE, Shown::Minimised, false},
+        {"SW_SHOWMINNOACTIVE (Run: Minimized, start /min)", true, SW_SHOWMINNOACTIVE, Shown::Minimised, false},
+        {"SW_SHOWNA", true, SW_SHOWNA, Shown::Normal, false},
+        {"SW_RESTORE", true, SW_RESTORE, Shown::Normal, true},
+        {"SW_SHOWDEFAULT", true, SW_SHOWDEFAULT, Shown::Normal, true},
+        {"SW_FORCEMINIMIZE", true, SW_FORCEMINIMIZE, Shown::Minimised, false},
     };
+    // The program in front when Vantrel starts.
+    const HWND inFront = CreateWindowExW(0, L"STATIC", L"In front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 400, 200,
+                                         100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(inFront);
     for (const auto& start : kStarts) {
         SCOPED_TRACE(start.how);
+        SetForegroundWindow(inFront);
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == inFront; })) << "this test's window is not in front";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         if (start.withCommand) {
@@ -130,6 +156,15 @@ TEST(StartupShow, TheProgramFirstShowsItselfAsTheStartUpInformationAsks)
         });
         if (settled) {
             EXPECT_TRUE(WatchIdle(windows.form));
+            if (start.takesTheFront) {
+                EXPECT_TRUE(WaitFor([&] { return OfProcess(GetForegroundWindow(), started.dwProcessId); }))
+                    << "the program did not take the front";
+            } else {
+                // Done with its start-up, the program waits for input; the front must stay where it is.
+                WaitForInputIdle(process.handle, 10000);
+                EXPECT_FALSE(WaitFor([&] { return GetForegroundWindow() != inFront; }, 500ms))
+                    << "the program took the front";
+            }
             switch (start.expected) {
             case Shown::Normal:
                 EXPECT_TRUE(IsWindowVisible(windows.form));
@@ -158,12 +193,13 @@ TEST(StartupShow, TheProgramFirstShowsItselfAsTheStartUpInformationAsks)
 
         if (windows.form)
             PostMessageW(windows.form, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process.handle, 10000) != WAIT_OBJECT_0) {
+        if (!WaitFor([&] { return WaitForSingleObject(process.handle, 0) == WAIT_OBJECT_0; })) {
             ADD_FAILURE() << "the program did not end when its window closed";
             TerminateProcess(process.handle, 1);
             WaitForSingleObject(process.handle, 10000);
         }
     }
+    DestroyWindow(inFront);
 }
 
 }  // namespace

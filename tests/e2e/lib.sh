@@ -158,10 +158,11 @@ find_main_window() {
   client_y=$((HEIGHT - client_height - client_x))
 }
 
-# start_vantrel: starts the program and waits until its window is there and readable.
+# start_vantrel: starts the program and waits until its window is there and readable. Wine traces into its log
+# every library the program loads.
 start_vantrel() {
   [ -z "$(vantrel_x_windows)" ] || fail "a Vantrel window is open already: an earlier run left it"
-  start_background "$work_dir/vantrel.log" "$WINELOADER" "$vantrel_exe"
+  start_background "$work_dir/vantrel.log" env WINEDEBUG=-all,+loaddll "$WINELOADER" "$vantrel_exe"
   vantrel_pid=$started_pid
   wait_until 30 "Vantrel's window appearing" find_main_window
   window_at_start=$window_texts
@@ -170,6 +171,15 @@ start_vantrel() {
 
 vantrel_ended() {
   ! process_running "$vantrel_pid"
+}
+
+# Whether the program has loaded the shell's library, which it needs only for its icon. The trace also holds the
+# processes Wine starts beside it (its desktop's explorer.exe); each line starts with its process's id.
+shell_loaded() {
+  awk -v exe="$(basename "$vantrel_exe")\"" '
+    !pid && /:trace:loaddll:.* Loaded / && index($0, exe) { pid = substr($0, 1, index($0, ":")) }
+    pid && index($0, pid "trace:loaddll:") == 1 && tolower($0) ~ /loaded .*shell32\.dll/ { found = 1 }
+    END { exit !found }' "$work_dir/vantrel.log"
 }
 
 # click X Y: a left click at X,Y of Vantrel's client area.

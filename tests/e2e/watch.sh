@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A watch from start to end, as a person runs one: Vantrel starts, a 300 ms interval is typed in, Start is
 # clicked; nothing is logged until Notepad runs, then "Find! hh:mm:ss" lines arrive; Pause stops them, Start
-# brings them back, and they stop once Notepad has ended; Alt+F4 closes the program.
+# brings them back, and they stop once Notepad has ended; Alt+F4 closes the program, which never loaded the
+# shell's library: it never hid.
 #
 #   watch.sh VANTREL_EXE READER_EXE WORK_DIR
 #
@@ -66,4 +67,6 @@ check_log
 step "Notepad ended: no new line since, the log holds $(found_lines | wc -l) lines after Memo1"
 
 close_vantrel
+! shell_loaded || fail "a run that never hid loaded the shell's library"
+step "the run never hid, and never loaded the shell's library"
 step "passed"

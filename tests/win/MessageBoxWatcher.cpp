@@ -24,12 +24,16 @@ BOOL CALLBACK KeepIfMessageBox(HWND window, LPARAM found)
     return TRUE;
 }
 
+}  // namespace
+
 HWND FindMessageBox(DWORD threadId)
 {
     HWND found = nullptr;
     EnumThreadWindows(threadId, KeepIfMessageBox, reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+namespace {
 
 BOOL CALLBACK CollectStatic(HWND child, LPARAM list)
 {

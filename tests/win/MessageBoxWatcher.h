@@ -5,6 +5,9 @@
 #include <string>
 #include <thread>
 
+// The message box shown by the thread, null while it shows none.
+HWND FindMessageBox(DWORD threadId);
+
 // Watches, from a thread of its own, for a message box of the thread that created it, reads it and presses
 // its OK button, so the test thread can run code that shows one modally and returns only once it is closed.
 class MessageBoxWatcher {

@@ -5,11 +5,13 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/win/HideAndShow.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessagePump.h"
+#include "tests/win/OpenMessageBox.h"
 
 using namespace std::chrono_literals;
 
@@ -51,16 +53,19 @@ protected:
     static void IconEvent(UINT event) { SendMessageW(Form1->Handle(), WM_TRAYICON, 0, event); }
     static bool TaskbarButtonShown() { return IsWindowVisible(vcl::Application->Handle()) != FALSE; }
 
+    // The flags of the record that adds the icon: at version 4 the shell shows the tip only with NIF_SHOWTIP.
+    static constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    static constexpr UINT kDeleteFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+
     // The record exactly as the shell must see it: these fields, the tip followed by zeros, nothing else.
-    static void ExpectRecord(const NOTIFYICONDATAW& seen, HICON icon) { ExpectRecord(seen, icon, Form1->Handle()); }
-    static void ExpectRecord(const NOTIFYICONDATAW& seen, HICON icon, HWND window)
+    static void ExpectRecord(const NOTIFYICONDATAW& seen, HICON icon, UINT flags, HWND window = Form1->Handle())
     {
         NOTIFYICONDATAW expected;
         std::memset(&expected, 0, sizeof expected);
         expected.cbSize = sizeof(NOTIFYICONDATAW);
         expected.hWnd = window;
         expected.uID = 0;
-        expected.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        expected.uFlags = flags;
         expected.uCallbackMessage = WM_TRAYICON;
         expected.hIcon = icon;
         std::memcpy(expected.szTip, L"Ko test", sizeof L"Ko test");
@@ -77,7 +82,7 @@ protected:
     {
         ASSERT_GE(shell.calls.size(), at + 2);
         EXPECT_EQ(shell.calls[at].first, static_cast<DWORD>(NIM_ADD));
-        ExpectRecord(shell.calls[at].second, vcl::Application->Icon());
+        ExpectRecord(shell.calls[at].second, vcl::Application->Icon(), kAddFlags);
         const auto& [message, version] = shell.calls[at + 1];
         EXPECT_EQ(message, static_cast<DWORD>(NIM_SETVERSION));
         EXPECT_EQ(version.cbSize, sizeof(NOTIFYICONDATAW));
@@ -109,7 +114,7 @@ TEST_F(Tray, ALeftPressOnTheIconBringsTheWindowBackWhereItWasAndRemovesTheIcon)
 
     ASSERT_EQ(recorded_.calls.size(), 3u);
     EXPECT_EQ(recorded_.calls[2].first, static_cast<DWORD>(NIM_DELETE));
-    ExpectRecord(recorded_.calls[2].second, Form1->Icon());
+    ExpectRecord(recorded_.calls[2].second, Form1->Icon(), kDeleteFlags);
     EXPECT_TRUE(recorded_.icons.empty());
     EXPECT_TRUE(Form1->Visible());
     EXPECT_TRUE(TaskbarButtonShown());
@@ -121,7 +126,8 @@ TEST_F(Tray, ALeftPressOnTheIconBringsTheWindowBackWhereItWasAndRemovesTheIcon)
 
 // At version 4 the event stands in the low word of the second parameter, the icon's identifier in the high one,
 // and the first parameter holds where on the screen it happened; the older form has the identifier first and the
-// event alone second. A press or a choice from the keyboard brings the window back, in either form.
+// event alone second. A press or a choice of the icon, by mouse or keyboard, brings the window back, in either
+// form.
 TEST_F(Tray, APressOrAKeyboardChoiceOfTheIconRestoresAndEveryOtherEventIsIgnored)
 {
     static const struct {
@@ -130,7 +136,7 @@ TEST_F(Tray, APressOrAKeyboardChoiceOfTheIconRestoresAndEveryOtherEventIsIgnored
         bool restores;
     } kEvents[] = {
         {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, true},  {"NIN_KEYSELECT", NIN_KEYSELECT, true},
-        {"NIN_SELECT", NIN_SELECT, false},         {"WM_CONTEXTMENU", WM_CONTEXTMENU, false},
+        {"NIN_SELECT", NIN_SELECT, true},          {"WM_CONTEXTMENU", WM_CONTEXTMENU, false},
         {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, false}, {"WM_RBUTTONUP", WM_RBUTTONUP, false},
         {"WM_MOUSEMOVE", WM_MOUSEMOVE, false},     {"WM_LBUTTONUP", WM_LBUTTONUP, false},
         {"WM_MBUTTONDOWN", WM_MBUTTONDOWN, false}, {"NIN_POPUPOPEN", NIN_POPUPOPEN, false},
@@ -169,6 +175,118 @@ TEST_F(Tray, ADoubleClickRestoresOnItsFirstPress)
     IconEvent(WM_LBUTTONDBLCLK);
     EXPECT_TRUE(Form1->Visible());
     EXPECT_EQ(recorded_.calls.size(), 3u);
+}
+
+// A choice of the icon that reaches a window shown already changes nothing: the shell may report one choice
+// twice, and a second report must not take the front from a box the first brought forward, nor from another
+// program.
+TEST_F(Tray, AChoiceOfTheIconThatReachesAShownWindowChangesNothing)
+{
+    static const struct {
+        const char* event;
+        UINT code;
+    } kEvents[] = {{"WM_LBUTTONDOWN", WM_LBUTTONDOWN}, {"NIN_SELECT", NIN_SELECT}, {"NIN_KEYSELECT", NIN_KEYSELECT}};
+    const vcl::UniqueWindow inFront(CreateWindowExW(0, L"STATIC", L"in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                                    200, 100, nullptr, nullptr, nullptr, nullptr));
+    for (const bool broughtBack : {false, true}) {
+        for (const auto& e : kEvents) {
+            SCOPED_TRACE(testing::Message() << e.event << (broughtBack ? ", a second report" : ", never hidden"));
+            if (broughtBack) {
+                Minimise();
+                IconEvent(e.code);
+                ASSERT_TRUE(Form1->Visible());
+            }
+            SetForegroundWindow(inFront.get());
+            ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == inFront.get(); }, 2s));
+            recorded_.calls.clear();
+
+            IconEvent(e.code);
+            PumpFor(50ms);
+            EXPECT_TRUE(recorded_.calls.empty()) << "the shell was called";
+            EXPECT_EQ(GetForegroundWindow(), inFront.get()) << "the window took the front";
+            EXPECT_TRUE(Form1->Visible());
+        }
+    }
+}
+
+// A minimise command that reaches a window hidden already, behind its icon or minimised the ordinary way, leaves
+// it exactly as it is: one icon and no taskbar button, or the minimised button and no icon.
+TEST_F(Tray, AMinimiseCommandToAHiddenWindowChangesNothing)
+{
+    static const struct {
+        const char* state;
+        bool iconRefused;
+    } kStates[] = {{"hidden behind its icon", false}, {"minimised to its taskbar button", true}};
+    for (const auto& c : kStates) {
+        SCOPED_TRACE(c.state);
+        recorded_.refuseAdd = c.iconRefused;
+        Minimise();
+        ASSERT_FALSE(Form1->Visible());
+        recorded_.refuseAdd = false;
+        const auto icons = recorded_.icons;
+        const bool minimised = vcl::Application->Minimized(), button = TaskbarButtonShown();
+        recorded_.calls.clear();
+
+        Minimise();
+        vcl::Application->ProcessMessages();
+        EXPECT_TRUE(recorded_.calls.empty()) << "the shell was called";
+        EXPECT_EQ(recorded_.icons, icons);
+        EXPECT_EQ(vcl::Application->Minimized(), minimised);
+        EXPECT_EQ(TaskbarButtonShown(), button);
+        EXPECT_FALSE(Form1->Visible());
+        EXPECT_FALSE(IsIconic(Form1->Handle()));
+
+        if (c.iconRefused)
+            SystemCommand(vcl::Application->Handle(), SC_RESTORE);
+        else
+            IconEvent(WM_LBUTTONDOWN);
+        EXPECT_TRUE(Form1->Visible());
+        EXPECT_TRUE(recorded_.icons.empty());
+    }
+}
+
+// Started elevated, the program hears neither a restarted shell nor the icon's callbacks from the user's shell,
+// which runs at a lower integrity level, unless its window lets them through; it does so before the icon is
+// added, every time. Wine has no integrity levels, so the looked-up filter function stands in.
+TEST_F(Tray, HidingLetsTheShellsMessagesThroughFirst)
+{
+    std::set<std::pair<UINT, DWORD>> allowed;
+    Form1->MessageFilterCall = [&](HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT status) {
+        EXPECT_EQ(window, Form1->Handle());
+        EXPECT_EQ(status, nullptr);
+        EXPECT_TRUE(recorded_.icons.empty()) << "the icon was added before its messages were let through";
+        allowed.emplace(message, action);
+        return TRUE;
+    };
+    const std::set<std::pair<UINT, DWORD>> expected{{RegisterWindowMessageW(L"TaskbarCreated"), MSGFLT_ALLOW},
+                                                    {WM_TRAYICON, MSGFLT_ALLOW}};
+    Minimise();
+    EXPECT_EQ(allowed, expected);
+    ExpectAdded(recorded_, 0);
+
+    // A system without the function: the program hides all the same.
+    IconEvent(WM_LBUTTONDOWN);
+    Form1->MessageFilterCall = nullptr;
+    Minimise();
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(recorded_.icons.size(), 1u);
+}
+
+TEST(ShellMessages, TheFilterFunctionIsLookedUpWhereTheSystemHasIt)
+{
+    static const struct {
+        const char* module;
+        HMODULE handle;
+        bool found;
+    } kModules[] = {
+        {"user32", GetModuleHandleW(L"user32.dll"), true},
+        {"kernel32, an older system's user32 in its place", GetModuleHandleW(L"kernel32.dll"), false},
+        {"no module", nullptr, false},
+    };
+    for (const auto& m : kModules) {
+        SCOPED_TRACE(m.module);
+        EXPECT_EQ(static_cast<bool>(tray::ResolveChangeMessageFilter(m.handle)), m.found);
+    }
 }
 
 TEST_F(Tray, TheWatchGoesOnWhileHidden)
@@ -255,6 +373,62 @@ TEST_F(Tray, TaskbarCreatedFromAShellThatRefusesTheIconMinimisesToTheTaskbarButt
     EXPECT_FALSE(Form1->Visible());
 }
 
+// Hidden while "Please input a number!" is open, the window comes back with the box in front and the keyboard in
+// it, as the taskbar brings a program back, whichever way it comes back; a box opened while the window was
+// hidden, which the application's window owns, comes forward the same way.
+TEST_F(Tray, AnOpenMessageBoxComesForwardWithTheWindow)
+{
+    static const struct {
+        const char* way;
+        bool iconRefused;
+        void (*bringBack)();
+    } kWays[] = {
+        {"a press on the icon", false, [] { IconEvent(WM_LBUTTONDOWN); }},
+        {"the icon selected with the mouse and Enter, reported twice", false,
+         [] {
+             IconEvent(NIN_SELECT);
+             IconEvent(NIN_SELECT);
+         }},
+        {"Enter on the icon, reported twice", false,
+         [] {
+             IconEvent(NIN_KEYSELECT);
+             IconEvent(NIN_KEYSELECT);
+         }},
+        {"the taskbar button, the icon refused", true, [] { SystemCommand(vcl::Application->Handle(), SC_RESTORE); }},
+    };
+    for (const auto& way : kWays) {
+        for (const bool openedWhileHidden : {false, true}) {
+            if (openedWhileHidden && way.iconRefused)
+                continue;  // a minimised program shows its boxes at once: nothing is hidden behind them
+            SCOPED_TRACE(testing::Message() << way.way << (openedWhileHidden ? ", the box opened while hidden" : ""));
+            recorded_.refuseAdd = way.iconRefused;
+            Form1->Edit1->SetText(L"x");
+            bool inFront = false;
+            const bool opened = WhileMessageBoxOpen(
+                [&] {
+                    if (openedWhileHidden)
+                        Minimise();
+                    Click(Form1->Button1);
+                },
+                [&](HWND box) {
+                    if (!openedWhileHidden)
+                        Minimise();
+                    ASSERT_FALSE(Form1->Visible());
+                    way.bringBack();
+                    inFront = PumpUntil(
+                        [&] {
+                            return GetForegroundWindow() == box && GetActiveWindow() == box && IsChild(box, GetFocus());
+                        },
+                        2s);
+                });
+            ASSERT_TRUE(opened) << "no message box";
+            EXPECT_TRUE(inFront) << "the box is not in front with the keyboard";
+            EXPECT_TRUE(Form1->Visible());
+            EXPECT_TRUE(recorded_.icons.empty());
+        }
+    }
+}
+
 // The system's own notification area, as the program meets it: adding an icon that is already there fails.
 using TrayInTheSystemsShell = MainWindowTest;
 
@@ -304,7 +478,7 @@ TEST_P(TrayEnding, LeavesNoIconBehindAndEndsTheProgramWhenAskedTo)
     SendMessageW(window, end.message, end.wParam, end.flags);
     ASSERT_FALSE(recorded_.calls.empty());
     EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_DELETE));
-    ExpectRecord(recorded_.calls[0].second, Form1->Icon(), window);
+    ExpectRecord(recorded_.calls[0].second, Form1->Icon(), kDeleteFlags, window);
     EXPECT_TRUE(recorded_.icons.empty());
 
     if (end.programEnds) {
@@ -318,14 +492,54 @@ TEST_P(TrayEnding, LeavesNoIconBehindAndEndsTheProgramWhenAskedTo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding,
-                         testing::Values(Ending{"closed", WM_CLOSE, 0, 0, true},
-                                         Ending{"logoff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, false},
-                                         Ending{"shutdown", WM_ENDSESSION, TRUE, 0, false},
-                                         Ending{"closed_for_an_update", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, true},
-                                         Ending{"closed_for_an_update_at_once", WM_ENDSESSION, TRUE,
-                                                ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL, true}),
+const Ending kEndings[] = {
+    {"closed", WM_CLOSE, 0, 0, true},
+    {"logoff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, false},
+    {"shutdown", WM_ENDSESSION, TRUE, 0, false},
+    {"closed_for_an_update", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, true},
+    {"closed_for_an_update_at_once", WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP | ENDSESSION_CRITICAL, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding, testing::ValuesIn(kEndings),
                          [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
+
+// What the window went through before it ends, with no icon left that it added.
+struct WithoutIcon {
+    const char* before;
+    bool hid, iconRefused;
+};
+
+void PrintTo(const WithoutIcon& before, std::ostream* out)
+{
+    *out << before.before;
+}
+
+class TrayEndingWithoutIcon : public Tray, public testing::WithParamInterface<std::tuple<Ending, WithoutIcon>> {};
+
+// Deleting loads the shell: an end where no icon of the program may be there calls the shell not at all.
+TEST_P(TrayEndingWithoutIcon, CallsNoShell)
+{
+    const auto& [end, before] = GetParam();
+    recorded_.refuseAdd = before.iconRefused;
+    if (before.hid) {
+        Minimise();
+        if (!before.iconRefused)
+            IconEvent(WM_LBUTTONDOWN);
+    }
+    recorded_.calls.clear();
+    SendMessageW(Form1->Handle(), end.message, end.wParam, end.flags);
+    PumpFor(50ms);
+    EXPECT_TRUE(recorded_.calls.empty()) << "the shell was called";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrayEndingWithoutIcon,
+                         testing::Combine(testing::ValuesIn(kEndings),
+                                          testing::Values(WithoutIcon{"never_hidden", false, false},
+                                                          WithoutIcon{"hidden_and_brought_back", true, false},
+                                                          WithoutIcon{"minimised_to_the_taskbar_button", true, true})),
+                         [](const testing::TestParamInfo<std::tuple<Ending, WithoutIcon>>& info) {
+                             return std::string(std::get<0>(info.param).how) + "_" + std::get<1>(info.param).before;
+                         });
 
 // Through either way back the window is as it was hidden; after that one Restore gives its earlier normal
 // place, and Maximise works again.
