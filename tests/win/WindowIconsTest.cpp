@@ -41,6 +41,22 @@ TEST_F(WindowIcons, ANewDpiGivesEachWindowIconsDrawnForIt)
     }
 }
 
+UINT WINAPI At120Dpi(HWND)
+{
+    return 120;
+}
+
+// The system tells a window of a new DPI only while it is shown: one whose DPI changed while it was hidden learns
+// it as it comes back, and its icons with it.
+TEST_F(WindowIcons, AWindowWhoseDpiChangedWhileHiddenComesBackWithIconsForIt)
+{
+    Form1->SetVisible(false);
+    Form1->DpiCalls.getDpiForWindow = &At120Dpi;
+    Form1->SetVisible(true);
+    ExpectSquareIcon(WindowIcon(Form1->Handle(), ICON_SMALL), 20);
+    ExpectSquareIcon(WindowIcon(Form1->Handle(), ICON_BIG), 40);
+}
+
 // A window shows its icons until it is gone; then they go too.
 TEST_F(WindowIcons, AFormsIconsGoWithIt)
 {
