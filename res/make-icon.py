@@ -2,31 +2,48 @@
 """Draws Vantrel's program icon and writes it as an .ico file.
 
 The picture: a small application window with a magnifying glass over it, a
-pulse line in the lens. One image of 106 x 128 pixels, 32 bits per pixel
-(BGRA, straight alpha), stored the classic way: a BITMAPINFOHEADER with the
-height doubled, the colour rows bottom-up, then the 1-bit AND mask.
+pulse line in the lens. Its own image is 106 x 128 pixels. Windows draws
+icons in square slots, so the icon also holds the same shapes drawn square
+at each size a slot takes; the tall picture stands centred on a square of
+its height. Every image is 32 bits per pixel (BGRA, straight alpha). Those
+up to 128 pixels are stored the classic way: a BITMAPINFOHEADER with the
+height doubled, the colour rows bottom-up, then the 1-bit AND mask. The 256
+pixel one is stored as PNG, as Windows takes it from Vista on; it would
+take a quarter of a megabyte as a bitmap.
 
-Shapes are signed distance functions: a pixel's coverage is how far its
-centre lies inside the edge, clamped to one pixel, which antialiases every
-edge through alpha without supersampling.
+Shapes are signed distance functions in the tall image's pixels: a pixel's
+coverage is how far its centre lies inside the edge, in pixels of the image
+drawn, clamped to one pixel, which antialiases every edge through alpha
+without supersampling.
 
 Usage: make-icon.py OUTPUT.ico
+       make-icon.py --square SIZE OUTPUT.bgra
+The second form writes the square image of SIZE pixels alone as raw BGRA
+rows, top row first, for the tests to compare the icon against.
 """
 
 import math
 import struct
 import sys
+import zlib
 
+# The tall image, and the unit every shape below is given in.
 WIDTH = 106
 HEIGHT = 128
+# The sizes of Windows' square slots: the small icon at 100 to 250 % (16 to 40), the large one at 100 to
+# 200 % (32 to 64), and the largest Explorer shows (256).
+SQUARE_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# Larger images are stored as PNG.
+LARGEST_BITMAP = 128
 
 
 def clamp(value, low=0.0, high=1.0):
     return max(low, min(high, value))
 
 
-def coverage(distance):
-    return clamp(0.5 - distance)
+def coverage(distance, pixel):
+    """How much of a pixel `pixel` units wide an edge covers whose signed distance from its centre is `distance`."""
+    return clamp(0.5 - distance / pixel)
 
 
 def soft_coverage(distance, blur):
@@ -91,44 +108,48 @@ HANDLE_COLOUR = rgb("#3B2F2A")
 HANDLE_SHINE = rgb("#7A6558")
 
 
-def layers(x, y):
-    """Yields (colour, alpha) from the back to the front for one pixel centre."""
+def layers(x, y, pixel):
+    """Yields (colour, alpha) from the back to the front for one pixel centre, for pixels `pixel` units wide."""
+
+    def cover(distance):
+        return coverage(distance, pixel)
+
     window = rounded_box(x, y, *WIN, WIN_RADIUS)
-    yield FRAME_COLOUR, coverage(window)
+    yield FRAME_COLOUR, cover(window)
     inner = rounded_box(x, y, WIN[0] + 1.5, WIN[1] + 1.5, WIN[2] - 1.5, WIN[3] - 1.5, WIN_RADIUS - 1.5)
-    yield BODY_COLOUR, coverage(inner)
+    yield BODY_COLOUR, cover(inner)
     title = max(inner, y - TITLE_BOTTOM)
-    yield mix(TITLE_TOP_COLOUR, TITLE_BOTTOM_COLOUR, (y - WIN[1]) / (TITLE_BOTTOM - WIN[1])), coverage(title)
+    yield mix(TITLE_TOP_COLOUR, TITLE_BOTTOM_COLOUR, (y - WIN[1]) / (TITLE_BOTTOM - WIN[1])), cover(title)
     for i in range(3):
-        yield (1.0, 1.0, 1.0), 0.9 * coverage(circle(x, y, WIN[2] - 9.0 - 7.0 * i, (WIN[1] + TITLE_BOTTOM) / 2, 2.2))
+        yield (1.0, 1.0, 1.0), 0.9 * cover(circle(x, y, WIN[2] - 9.0 - 7.0 * i, (WIN[1] + TITLE_BOTTOM) / 2, 2.2))
     for left, top, right in TEXT_LINES:
-        yield TEXT_COLOUR, coverage(rounded_box(x, y, left, top, right, top + 4.0, 2.0))
+        yield TEXT_COLOUR, cover(rounded_box(x, y, left, top, right, top + 4.0, 2.0))
 
     shadow = min(circle(x, y, LENS_X + 2.5, LENS_Y + 3.5, LENS_RADIUS),
                  segment(x, y, HANDLE_FROM[0] + 2.5, HANDLE_FROM[1] + 3.5, HANDLE_TO[0] + 1.5, HANDLE_TO[1] + 2.5, 6.5))
     yield (0.0, 0.0, 0.0), 0.28 * soft_coverage(shadow, 5.0)
 
-    yield HANDLE_COLOUR, coverage(segment(x, y, *HANDLE_FROM, *HANDLE_TO, 6.5))
-    yield HANDLE_SHINE, 0.8 * coverage(segment(x, y, HANDLE_FROM[0] - 1.5, HANDLE_FROM[1] + 1.0,
-                                               HANDLE_TO[0] - 2.5, HANDLE_TO[1] - 1.5, 1.6))
+    yield HANDLE_COLOUR, cover(segment(x, y, *HANDLE_FROM, *HANDLE_TO, 6.5))
+    yield HANDLE_SHINE, 0.8 * cover(segment(x, y, HANDLE_FROM[0] - 1.5, HANDLE_FROM[1] + 1.0,
+                                            HANDLE_TO[0] - 2.5, HANDLE_TO[1] - 1.5, 1.6))
 
     glass = circle(x, y, LENS_X, LENS_Y, LENS_RADIUS - RING_WIDTH / 2)
-    yield GLASS_COLOUR, 0.85 * coverage(glass)
-    yield PULSE_COLOUR, coverage(max(polyline(x, y, PULSE, 2.0), glass))
+    yield GLASS_COLOUR, 0.85 * cover(glass)
+    yield PULSE_COLOUR, cover(max(polyline(x, y, PULSE, 2.0), glass))
     highlight = max(abs(circle(x, y, LENS_X, LENS_Y, LENS_RADIUS - 9.5)) - 1.8,
                     (x - LENS_X) + (y - LENS_Y) + 6.0)
-    yield (1.0, 1.0, 1.0), 0.75 * coverage(max(highlight, (y - LENS_Y) - (x - LENS_X) - 20.0,
-                                                (x - LENS_X) - (y - LENS_Y) - 20.0))
+    yield (1.0, 1.0, 1.0), 0.75 * cover(max(highlight, (y - LENS_Y) - (x - LENS_X) - 20.0,
+                                             (x - LENS_X) - (y - LENS_Y) - 20.0))
 
     ring = abs(circle(x, y, LENS_X, LENS_Y, LENS_RADIUS)) - RING_WIDTH / 2
     shade = ((x - LENS_X) + (y - LENS_Y)) / (2 * LENS_RADIUS) + 0.5
-    yield mix(RING_LIGHT, RING_DARK, shade), coverage(ring)
+    yield mix(RING_LIGHT, RING_DARK, shade), cover(ring)
 
 
-def pixel(x, y):
-    """Composites the layers 'over' each other; returns straight-alpha RGBA in 0..1."""
+def composite(x, y, pixel):
+    """Composites the layers 'over' each other at one point; returns straight-alpha RGBA in 0..1."""
     r = g = b = a = 0.0
-    for (cr, cg, cb), alpha in layers(x + 0.5, y + 0.5):
+    for (cr, cg, cb), alpha in layers(x, y, pixel):
         if alpha <= 0.0:
             continue
         r = cr * alpha + r * (1 - alpha)
@@ -144,35 +165,81 @@ def to_byte(value):
     return int(round(clamp(value) * 255))
 
 
-def icon_bytes():
-    pixels = [[tuple(to_byte(c) for c in pixel(x, y)) for x in range(WIDTH)] for y in range(HEIGHT)]
+def draw(width, height, left, top, pixel):
+    """Rows of (r, g, b, a) bytes, top first: the picture from (left, top) on, in pixels `pixel` units wide."""
+    return [[tuple(to_byte(c) for c in composite(left + (x + 0.5) * pixel, top + (y + 0.5) * pixel, pixel))
+             for x in range(width)] for y in range(height)]
 
-    colour_rows = bytearray()
+
+def tall_image():
+    return draw(WIDTH, HEIGHT, 0.0, 0.0, 1.0)
+
+
+def square_image(size):
+    """The tall picture centred on a square of its height, drawn at `size` pixels: scaled, never stretched."""
+    return draw(size, size, (WIDTH - HEIGHT) / 2, 0.0, HEIGHT / size)
+
+
+def bgra(pixels):
+    return b"".join(bytes((b, g, r, a)) for row in pixels for r, g, b, a in row)
+
+
+def bitmap_bytes(pixels):
+    """The classic icon image: the header with the height doubled, colour rows bottom-up, then the AND mask."""
+    width, height = len(pixels[0]), len(pixels)
+    colour_rows = bgra(reversed(pixels))
     mask_rows = bytearray()
-    mask_stride = (WIDTH + 31) // 32 * 4
+    mask_stride = (width + 31) // 32 * 4
     for row in reversed(pixels):
         mask = bytearray(mask_stride)
-        for x, (r, g, b, a) in enumerate(row):
-            colour_rows += bytes((b, g, r, a))
+        for x, (_, _, _, a) in enumerate(row):
             if a == 0:
                 mask[x // 8] |= 0x80 >> (x % 8)
         mask_rows += mask
-
-    info_header = struct.pack("<IiiHHIIiiII", 40, WIDTH, 2 * HEIGHT, 1, 32, 0,
+    info_header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0,
                               len(colour_rows) + len(mask_rows), 0, 0, 0, 0)
-    image = info_header + colour_rows + mask_rows
+    return info_header + colour_rows + mask_rows
 
-    directory = struct.pack("<HHH", 0, 1, 1)
-    directory_header_size = 6 + 16
-    entry = struct.pack("<BBBBHHII", WIDTH, HEIGHT, 0, 0, 1, 32, len(image), directory_header_size)
-    return directory + entry + image
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_bytes(pixels):
+    """An 8-bit RGBA PNG, every row unfiltered; zlib gives the same bytes for the same input and level."""
+    width, height = len(pixels[0]), len(pixels)
+    rows = b"".join(b"\0" + bytes(channel for p in row for channel in p) for row in pixels)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(rows, 9))
+            + png_chunk(b"IEND", b""))
+
+
+def icon_bytes():
+    """The tall image first, then the squares from the smallest."""
+    images = [(WIDTH, HEIGHT, bitmap_bytes(tall_image()))]
+    for size in SQUARE_SIZES:
+        pixels = square_image(size)
+        images.append((size, size, bitmap_bytes(pixels) if size <= LARGEST_BITMAP else png_bytes(pixels)))
+
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries = b""
+    for width, height, image in images:
+        # A dimension of 256 is written as 0.
+        entries += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return directory + entries + b"".join(image for _, _, image in images)
 
 
 def main(argv):
-    if len(argv) != 2:
-        sys.exit("usage: make-icon.py OUTPUT.ico")
-    with open(argv[1], "wb") as out:
-        out.write(icon_bytes())
+    if len(argv) == 2:
+        data = icon_bytes()
+    elif len(argv) == 4 and argv[1] == "--square":
+        data = bgra(square_image(int(argv[2])))
+    else:
+        sys.exit("usage: make-icon.py OUTPUT.ico | make-icon.py --square SIZE OUTPUT.bgra")
+    with open(argv[-1], "wb") as out:
+        out.write(data)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "vcl/Clock.h"
+#include "vcl/Dpi.h"
 #include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
 
@@ -13,6 +14,7 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr wchar_t kApplicationClassName[] = L"VantrelApplication";
+constexpr wchar_t kProgramIcon[] = L"MAINICON";
 
 std::wstring ProgramFileTitle()
 {
@@ -35,7 +37,7 @@ std::wstring Widen(const char* text)
 
 }  // namespace
 
-TApplication::TApplication()
+TApplication::TApplication() : icons_(kProgramIcon)
 {
     Application = this;
 }
@@ -52,7 +54,7 @@ void TApplication::Initialize()
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     title_ = ProgramFileTitle();
-    icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 0, 0, 0)));
+    icon_ = LoadNotificationAreaIcon(kProgramIcon);
 
     RegisterWindowClass(kApplicationClassName, &TApplication::WindowProc);
     // Zero-sized and never activated: it exists for the taskbar button and as the forms' owner.
@@ -62,10 +64,12 @@ void TApplication::Initialize()
                                   nullptr, GetModuleHandleW(nullptr), this));
     if (!window_)
         throw Exception(L"Cannot create the application window");
-    if (icon_) {
-        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
-        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.get()));
-    }
+    icons_.Show(Handle(), WindowDpi(SystemDpiFunctions(), Handle()));
+}
+
+const wchar_t* TApplication::DefaultIconName() const
+{
+    return kProgramIcon;
 }
 
 // A shortcut set to run minimised or maximised, `start /min` and the Startup folder pass a show command in
@@ -217,6 +221,9 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
     // Sent to every top-level window, hidden ones included, when the user changes a setting.
     if (message == WM_SETTINGCHANGE)
         ReadFormatSettings();
+    // Its icons are the taskbar button's: drawn for the window's DPI.
+    if (application && message == WM_DPICHANGED)
+        application->icons_.Show(window, LOWORD(wParam));
     // The system sends its commands for the taskbar button here; the low four bits are the system's own.
     if (application && message == WM_SYSCOMMAND) {
         switch (wParam & 0xFFF0) {

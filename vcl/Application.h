@@ -9,6 +9,7 @@
 
 #include "vcl/Form.h"
 #include "vcl/Handles.h"
+#include "vcl/WindowIcons.h"
 
 namespace vcl {
 
@@ -39,9 +40,10 @@ public:
     void ProcessMessages();
 
     HWND Handle() const noexcept { return window_.get(); }
+    // The program's icon as the notification area shows it.
     HICON Icon() const noexcept { return icon_.get(); }
     HWND OwnerWindow() const override { return Handle(); }
-    HICON DefaultIcon() const override { return Icon(); }
+    const wchar_t* DefaultIconName() const override;
     // The program file's name without its extension; it titles the program's message boxes.
     const std::wstring& Title() const noexcept { return title_; }
     TForm* MainForm() const noexcept { return forms_.empty() ? nullptr : forms_.front().get(); }
@@ -66,6 +68,8 @@ private:
     // Shows the main form as the process's start-up information asks.
     void ShowMainForm(TForm& main);
 
+    // Before the window, so they end after it.
+    WindowIcons icons_;
     UniqueWindow window_;
     UniqueIcon icon_;
     std::wstring title_;

@@ -53,12 +53,9 @@ void TForm::Build(std::wstring_view layout, TFormOwner& owner)
         throw LayoutError(root.line, L"the layout is of " + root.className + L", not of " + class_.name);
     SetName(root.name);
     layout_ = ReadFormProperties(root, class_.name);
-    if (!layout_.icon.empty()) {
-        icon_.reset(
-            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), layout_.icon.c_str(), IMAGE_ICON, 0, 0, 0)));
-        if (!icon_)
-            throw LayoutError(layout_.iconLine, L"there is no icon resource '" + layout_.icon + L"'");
-    }
+    if (!layout_.icon.empty() && !HasProgramIcon(layout_.icon.c_str()))
+        throw LayoutError(layout_.iconLine, L"there is no icon resource '" + layout_.icon + L"'");
+    icons_ = WindowIcons(layout_.icon.empty() ? owner_->DefaultIconName() : layout_.icon);
 
     try {
         CreateWindowHandle(root);
@@ -104,10 +101,7 @@ void TForm::CreateWindowHandle(const LayoutObject& root)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     MakeFont();
-    if (HICON icon = icon_ ? icon_.get() : owner_->DefaultIcon()) {
-        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    }
+    icons_.Show(Handle(), dpi_);
 }
 
 void TForm::MakeFont()
@@ -125,6 +119,7 @@ void TForm::LayOut(UINT dpi)
     dpi_ = dpi;
     UniqueFont previous = std::move(font_);
     MakeFont();
+    icons_.Show(Handle(), dpi_);
     components_.Place(dpi_, font_.get());
 }
 

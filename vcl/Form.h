@@ -17,6 +17,7 @@
 #include "vcl/LayoutResource.h"
 #include "vcl/ScreenReaderNames.h"
 #include "vcl/Timer.h"
+#include "vcl/WindowIcons.h"
 
 namespace vcl {
 
@@ -25,8 +26,8 @@ class TFormOwner : public TTimerOwner {
 public:
     // The window that owns the form's window: it carries the program's taskbar button.
     virtual HWND OwnerWindow() const = 0;
-    // The icon of a form whose layout gives none.
-    virtual HICON DefaultIcon() const = 0;
+    // The icon resource of a form whose layout names none.
+    virtual const wchar_t* DefaultIconName() const = 0;
     virtual void FormVisibilityChanged() = 0;
     // The form's window is going.
     virtual void FormDestroyed(const TForm& form) = 0;
@@ -51,7 +52,7 @@ public:
     void Build(std::wstring_view layout, TFormOwner& owner);
 
     HWND Handle() const noexcept { return window_.get(); }
-    HICON Icon() const noexcept { return icon_.get(); }
+    HICON Icon() const noexcept { return icons_.Big(); }
     std::wstring Caption() const;
     bool Visible() const;
     void SetVisible(bool visible);
@@ -89,9 +90,10 @@ private:
     TFormOwner* owner_ = nullptr;
     // Before the window, so it ends after it: the names are taken back while COM is still there.
     SystemAccessibleNaming systemNaming_;
+    // Before the window, so they end after it.
+    WindowIcons icons_;
     UniqueWindow window_;
     UniqueFont font_;
-    UniqueIcon icon_;
     FormProperties layout_;
     UINT dpi_ = kLayoutDpi;
     TFormComponents components_;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks a built Vantrel.exe as it will be shipped: hardening flags, the address space, the oldest Windows
-it says it runs on, a link that any build reproduces, and the version resource.
+it says it runs on, a link that any build reproduces, the version resource and the icon's images.
 
     check_exe.py EXE --version 1.0.0 --license LICENSE [--no-path DIR]...
 
@@ -8,6 +8,7 @@ Prints one line per check and exits non-zero if any fails, including when the th
 """
 
 import argparse
+import struct
 import sys
 
 import pe_file
@@ -99,6 +100,47 @@ def version_problems(pe, version, copyright):
     return problems
 
 
+# The program's own tall picture, then the squares of Windows' icon slots: the small icon at 100 to 250 %, the
+# big one up to 200 %, and Explorer's largest. Written out here rather than read from the icon's script, so that
+# the check holds the script to them.
+ICON_SIZES = [(106, 128), (16, 16), (20, 20), (24, 24), (32, 32), (40, 40), (48, 48), (64, 64), (256, 256)]
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def icon_image_size(image):
+    """The size an icon image says it is: a PNG's header, or a bitmap's, whose height counts the mask too."""
+    if len(image) < 24:
+        raise PeError(f"an icon image of {len(image)} bytes")
+    if image.startswith(PNG_SIGNATURE):
+        return struct.unpack_from(">II", image, 16)
+    width, double_height = struct.unpack_from("<ii", image, 4)
+    return width, double_height // 2
+
+
+def icon_problems(pe):
+    group = pe.resource(pe_file.RT_GROUP_ICON)
+    if group is None:
+        return ["there is no icon"]
+    count = struct.unpack_from("<H", group, 4)[0] if len(group) >= 6 else 0
+    if len(group) < 6 + 14 * count:
+        raise PeError(f"an icon group of {len(group)} bytes for {count} images")
+    problems = []
+    sizes = []
+    for i in range(count):
+        width, height, _, _, _, _, _, image_id = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
+        # A side of 256 is written as 0.
+        size = (width or 256, height or 256)
+        sizes.append(size)
+        image = pe.resource(pe_file.RT_ICON, image_id)
+        if image is None:
+            problems.append(f"the icon's {size[0]} x {size[1]} image {image_id} is missing")
+        elif icon_image_size(image) != size:
+            problems.append(f"the icon's {size[0]} x {size[1]} image is {icon_image_size(image)}")
+    if sizes != ICON_SIZES:
+        problems.append(f"the icon's images are {sizes}, not {ICON_SIZES}")
+    return problems
+
+
 def path_problems(data, paths):
     problems = []
     for path in paths:
@@ -111,7 +153,8 @@ def path_problems(data, paths):
 def problems(data, version, copyright, paths=()):
     try:
         pe = PeFile(data)
-        return header_problems(pe) + version_problems(pe, version, copyright) + path_problems(data, paths)
+        return (header_problems(pe) + version_problems(pe, version, copyright) + icon_problems(pe)
+                + path_problems(data, paths))
     except PeError as error:
         return [f"not a readable PE file: {error}"]
 
@@ -132,7 +175,7 @@ def main():
         print(f"FAIL {problem}")
     if not found:
         print(f"ok   {args.exe}: ASLR, DEP, large addresses, Windows 7, no timestamp, checksum, version {args.version},"
-              " no build path")
+              " an icon for every slot, no build path")
     return 1 if found else 0
 
 

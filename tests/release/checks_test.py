@@ -90,16 +90,31 @@ def replace_once(old, new):
     return change
 
 
-def renumber_version_resource(data):
-    """Files the version resource under another type, as if the resource script had lost it."""
-    pe = PeFile(data)
-    root = pe.offset_of(pe.directory(pe_file.RESOURCE_DIRECTORY)[0])
-    named, numbered = struct.unpack_from("<HH", data, root + 12)
-    for i in range(named + numbered):
-        entry = root + 16 + 8 * i
-        if struct.unpack_from("<I", data, entry)[0] == pe_file.RT_VERSION:
-            return patch(data, entry, "<I", lambda v: 0x7FFF)
-    raise AssertionError("the built exe has no version resource to renumber")
+def renumber_resource(type_id):
+    """Files the resources of a type under another type, as if the resource script had lost them."""
+
+    def change(data):
+        pe = PeFile(data)
+        root = pe.offset_of(pe.directory(pe_file.RESOURCE_DIRECTORY)[0])
+        named, numbered = struct.unpack_from("<HH", data, root + 12)
+        for i in range(named + numbered):
+            entry = root + 16 + 8 * i
+            if struct.unpack_from("<I", data, entry)[0] == type_id:
+                return patch(data, entry, "<I", lambda v: 0x7FFF)
+        raise AssertionError(f"the built exe has no resource of type {type_id} to renumber")
+
+    return change
+
+
+def patch_icon_group(offset, fmt, change):
+    """Changes a field of the icon's directory: its count at 4, an image's entry at 6 + 14 * its index."""
+
+    def fault(data):
+        group = PeFile(data).resource(pe_file.RT_GROUP_ICON)
+        assert data.count(group) == 1, "the icon's directory is not unique in the file"
+        return patch(data, data.index(group) + offset, fmt, change)
+
+    return fault
 
 
 def other_version(version):
@@ -146,7 +161,12 @@ class ExeChecks(unittest.TestCase):
             ("the linker's OS version", set_version(OS_VERSION, 4, 0), "the OS version is 4.0, not 6.1"),
             ("a link time", stamp_time, "timestamp is 0x6b221e1d"),
             ("a stale checksum", break_checksum, "the checksum is"),
-            ("no version resource", renumber_version_resource, "there is no version resource"),
+            ("no version resource", renumber_resource(pe_file.RT_VERSION), "there is no version resource"),
+            ("no icon", renumber_resource(pe_file.RT_GROUP_ICON), "there is no icon"),
+            ("the tall image alone, stretched into every slot", patch_icon_group(4, "<H", lambda count: 1),
+             "the icon's images are [(106, 128)], not"),
+            ("an entry that says another size than its image", patch_icon_group(6 + 14 * 1, "<B", lambda w: w + 1),
+             "the icon's 17 x 16 image is (16, 16)"),
             ("another OriginalFilename",
              replace_once("Vantrel.exe".encode("utf-16-le"), "Vantrel.com".encode("utf-16-le")),
              "OriginalFilename is 'Vantrel.com'"),

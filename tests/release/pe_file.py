@@ -1,4 +1,5 @@
-"""Reads what the release checks need from a Windows exe: its headers, its checksum and its version resource.
+"""Reads what the release checks need from a Windows exe: its headers, its checksum, its version resource and
+its icon.
 
 Every read is bounds-checked: a file that is not the PE it should be raises PeError instead of yielding
 zeros that a check might take for a pass.
@@ -17,6 +18,8 @@ PE32_PLUS_MAGIC = 0x20B
 
 RESOURCE_DIRECTORY = 2
 BASE_RELOCATION_DIRECTORY = 5
+RT_ICON = 3
+RT_GROUP_ICON = 14
 RT_VERSION = 16
 FIXED_FILE_INFO_SIGNATURE = 0xFEEF04BD
 
@@ -82,17 +85,18 @@ class PeFile:
             total = (total & 0xFFFF) + (total >> 16)
         return ((total + (total >> 16)) & 0xFFFF) + len(self.data)
 
-    def resource(self, type_id):
-        """The bytes of the first resource of a numbered type, whatever its name and language; None if none."""
+    def resource(self, type_id, name_id=None):
+        """The bytes of the first resource of a numbered type, of any name or of the numbered name given, in any
+        language; None if none."""
         rva, size = self.directory(RESOURCE_DIRECTORY)
         if not rva or not size:
             return None
         root = self.offset_of(rva)
         entry = self._directory_entry(root, root, type_id)
-        for _ in range(2):  # name, then language
+        for wanted in (name_id, None):  # name, then language
             if entry is None:
                 return None
-            entry = self._directory_entry(root, root + (entry & 0x7FFFFFFF), None)
+            entry = self._directory_entry(root, root + (entry & 0x7FFFFFFF), wanted)
         if entry is None or entry & 0x80000000:
             raise PeError("resource tree deeper than type, name, language")
         data_rva, data_size, _, _ = _unpack("<IIII", self.data, root + entry)

@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include "tests/win/IconsHandedOver.h"
 #include "tests/win/MainWindowFixture.h"
 #include "vcl/Application.h"
 #include "vcl/Dpi.h"
+#include "vcl/WindowIcons.h"
 
 namespace {
 
@@ -42,6 +44,23 @@ TEST_F(MainWindow, WithoutPerMonitorFunctionsTheSystemsDpiIsTaken)
     form->DpiCalls = older;
     form->Build(vcl::LoadLayoutResource(L"TForm1"), *vcl::Application);
     ExpectLaidOut(*form, kAt144);
+}
+
+TEST_F(MainWindow, EachIconIsDrawnForTheSizeOfItsSlotAt144Dpi)
+{
+    ExpectIconsHandedOver({.smallIcon = 24, .bigIcon = 48, .notificationArea = 24});
+}
+
+// Before Windows 10 1607 there is no GetSystemMetricsForDpi: every window then has the system's DPI, and its
+// icons that DPI's sizes.
+TEST_F(MainWindow, WithoutSystemMetricsForDpiTheIconsTakeTheSystemsSizes)
+{
+    ASSERT_EQ(vcl::ResolveSystemMetricsForDpi(GetModuleHandleW(L"kernel32.dll")), nullptr);
+    const vcl::IconSizes sizes = vcl::IconSizesAt(nullptr, 144);
+    EXPECT_EQ(sizes.smallIcon.cx, 24);
+    EXPECT_EQ(sizes.smallIcon.cy, 24);
+    EXPECT_EQ(sizes.bigIcon.cx, 48);
+    EXPECT_EQ(sizes.bigIcon.cy, 48);
 }
 
 }  // namespace

@@ -522,6 +522,7 @@ TEST_F(FormBuild, ABadLayoutIsReportedWithItsLineAndLeavesNoWindow)
          L"    object Inner: TLabel\n    end\n  end",
          {L"TTimer", L"cannot hold"}},
         {"a root of another class", {"form"}, L"object ProbeForm: TForm1", {L"TForm1", L"TProbeForm"}},
+        {"an icon the program lacks", {"form Caption"}, L"  Icon = 'NOSUCHICON'", {L"icon", L"'NOSUCHICON'"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "tests/win/IconImage.h"
+
 namespace {
 
 struct IconDestroyer {
@@ -26,11 +28,43 @@ struct BitmapDeleter {
 };
 using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
-TEST(ResourcesTest, ProgramIconIsOne106By128ImageWithAlpha)
+HICON LoadMainIcon(int width, int height)
 {
-    // Size 0 x 0 without LR_DEFAULTSIZE asks for the image as drawn, not scaled to a system metric.
-    const UniqueIcon icon(
-        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR)));
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
+}
+
+// The icon group's directory as the resource holds it (GRPICONDIRENTRY, packed): a width or height of 256 is
+// written as 0.
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitsPerPixel;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+static_assert(sizeof(GroupIconEntry) == 14);
+
+std::vector<SIZE> MainIconGroupSizes()
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, L"MAINICON", RT_GROUP_ICON);
+    if (!found)
+        return {};
+    // Resources are mapped with the module: nothing to free.
+    const auto* directory = static_cast<const WORD*>(LockResource(LoadResource(module, found)));
+    const auto* entries = reinterpret_cast<const GroupIconEntry*>(directory + 3);
+    std::vector<SIZE> sizes;
+    for (WORD i = 0; i < directory[2]; ++i)
+        sizes.push_back({entries[i].width ? entries[i].width : 256, entries[i].height ? entries[i].height : 256});
+    return sizes;
+}
+
+// The product's own picture stays, beside the square images drawn for Windows' slots.
+TEST(ResourcesTest, ProgramIconKeepsItsOwn106By128ImageWithAlpha)
+{
+    const UniqueIcon icon(LoadMainIcon(106, 128));
     ASSERT_TRUE(icon) << "LoadImageW failed with error " << GetLastError();
 
     ICONINFO info{};
@@ -97,6 +131,47 @@ TEST(ResourcesTest, ManifestAsksForCommonControls6TheInvokersRightsAndDpiAwarene
         SCOPED_TRACE(e.why);
         EXPECT_NE(manifest.find(e.text), std::string_view::npos) << manifest;
     }
+}
+
+// Windows draws icons in square slots: the small icon at 100 to 250 %, the big one up to 200 %, and Explorer's
+// largest. Each slot must find an image of its own size, or Windows stretches the tall one into it.
+TEST(ResourcesTest, ProgramIconHasASquareImageForEverySlot)
+{
+    const std::vector<SIZE> expected
+        = {{106, 128}, {16, 16}, {20, 20}, {24, 24}, {32, 32}, {40, 40}, {48, 48}, {64, 64}, {256, 256}};
+    const std::vector<SIZE> sizes = MainIconGroupSizes();
+    ASSERT_EQ(sizes.size(), expected.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "image " << i);
+        EXPECT_EQ(sizes[i].cx, expected[i].cx);
+        EXPECT_EQ(sizes[i].cy, expected[i].cy);
+        // The system must be able to read each one, the 256-pixel image stored as PNG too.
+        const UniqueIcon icon(LoadMainIcon(expected[i].cx, expected[i].cy));
+        const IconImage image = ReadIcon(icon.get());
+        EXPECT_EQ(image.size.cx, expected[i].cx);
+        EXPECT_EQ(image.size.cy, expected[i].cy);
+    }
+}
+
+// The square image is the picture drawn square, not the tall one squeezed: at 32 pixels the icon Windows loads
+// is what the icon's own script draws from its shapes at 32 pixels (its BGRA rows, top first, built into this
+// test).
+TEST(ResourcesTest, TheSquareImageAt32PixelsIsTheShapesDrawnAt32Pixels)
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, L"SQUARE32", RT_RCDATA);
+    ASSERT_TRUE(found);
+    const auto* drawn = static_cast<const std::uint32_t*>(LockResource(LoadResource(module, found)));
+    ASSERT_EQ(SizeofResource(module, found), 32u * 32u * 4u);
+
+    const UniqueIcon icon(LoadMainIcon(32, 32));
+    const IconImage image = ReadIcon(icon.get());
+    ASSERT_EQ(image.size.cx, 32);
+    ASSERT_EQ(image.size.cy, 32);
+    int differing = 0;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        differing += image.pixels[i] != drawn[i];
+    EXPECT_EQ(differing, 0) << "of 1024 pixels";
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "vcl/Handles.h"
+
+namespace vcl {
+
+// GetSystemMetricsForDpi of Windows 10 1607 and later; null where the module lacks it, as older systems do.
+using SystemMetricsForDpi = int(WINAPI*)(int index, UINT dpi);
+SystemMetricsForDpi ResolveSystemMetricsForDpi(HMODULE user32);
+
+// The sizes of a window's icons on a monitor of `dpi`: the system shows the small one in the caption, the big
+// one in Alt+Tab.
+struct IconSizes {
+    SIZE smallIcon;
+    SIZE bigIcon;
+};
+IconSizes IconSizesAt(SystemMetricsForDpi metricsForDpi, UINT dpi);
+
+// Whether the program has an icon resource `name`.
+bool HasProgramIcon(const wchar_t* name);
+// The program's icon resource `name` drawn for `size`: the image of that size where the resource has one.
+// Null where it has no such resource.
+UniqueIcon LoadProgramIcon(const wchar_t* name, SIZE size);
+// The program's icon resource `name` drawn for the notification area.
+UniqueIcon LoadNotificationAreaIcon(const wchar_t* name);
+
+// The small and big icons of one window, taken from one icon resource of the program at the sizes of the
+// window's DPI. The window shows them until it is given others or is destroyed: outlive the window.
+class WindowIcons {
+public:
+    // `resource` names an icon resource of the program.
+    explicit WindowIcons(std::wstring resource = {});
+
+    // Loads the icons for `dpi` and gives them to `window`; those it showed before are freed once it no longer
+    // does.
+    void Show(HWND window, UINT dpi);
+
+    HICON Small() const noexcept { return small_.get(); }
+    HICON Big() const noexcept { return big_.get(); }
+
+private:
+    std::wstring resource_;
+    UniqueIcon small_;
+    UniqueIcon big_;
+};
+
+}  // namespace vcl
