@@ -64,7 +64,7 @@ void TApplication::Initialize()
                                   nullptr, GetModuleHandleW(nullptr), this));
     if (!window_)
         throw Exception(L"Cannot create the application window");
-    icons_.Show(Handle(), WindowDpi(SystemDpiFunctions(), Handle()));
+    icons_.Show(Handle(), WindowDpi(SystemDpiFunctions(), Handle()), SystemDpiFunctions());
 }
 
 const wchar_t* TApplication::DefaultIconName() const
@@ -223,7 +223,7 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
         ReadFormatSettings();
     // Its icons are the taskbar button's: drawn for the window's DPI.
     if (application && message == WM_DPICHANGED)
-        application->icons_.Show(window, LOWORD(wParam));
+        application->icons_.Show(window, LOWORD(wParam), SystemDpiFunctions());
     // The system sends its commands for the taskbar button here; the low four bits are the system's own.
     if (application && message == WM_SYSCOMMAND) {
         switch (wParam & 0xFFF0) {

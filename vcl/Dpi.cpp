@@ -18,6 +18,8 @@ DpiFunctions ResolveDpiFunctions(HMODULE user32)
         = ProcAddress<decltype(functions.areDpiAwarenessContextsEqual)>(user32, "AreDpiAwarenessContextsEqual");
     functions.enableNonClientDpiScaling
         = ProcAddress<decltype(functions.enableNonClientDpiScaling)>(user32, "EnableNonClientDpiScaling");
+    functions.getSystemMetricsForDpi
+        = ProcAddress<decltype(functions.getSystemMetricsForDpi)>(user32, "GetSystemMetricsForDpi");
     return functions;
 }
 

@@ -16,6 +16,7 @@ struct DpiFunctions {
     DPI_AWARENESS_CONTEXT(WINAPI* getThreadDpiAwarenessContext)() = nullptr;
     BOOL(WINAPI* areDpiAwarenessContextsEqual)(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) = nullptr;
     BOOL(WINAPI* enableNonClientDpiScaling)(HWND window) = nullptr;
+    int(WINAPI* getSystemMetricsForDpi)(int index, UINT dpi) = nullptr;
 };
 
 // Looks them up in `user32`; a module that lacks them stands for an older system.

@@ -101,7 +101,7 @@ void TForm::CreateWindowHandle(const LayoutObject& root)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     MakeFont();
-    icons_.Show(Handle(), dpi_);
+    icons_.Show(Handle(), dpi_, DpiCalls);
 }
 
 void TForm::MakeFont()
@@ -119,7 +119,7 @@ void TForm::LayOut(UINT dpi)
     dpi_ = dpi;
     UniqueFont previous = std::move(font_);
     MakeFont();
-    icons_.Show(Handle(), dpi_);
+    icons_.Show(Handle(), dpi_, DpiCalls);
     components_.Place(dpi_, font_.get());
 }
 

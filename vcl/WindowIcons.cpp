@@ -2,20 +2,13 @@
 
 #include <utility>
 
-#include "vcl/ProcAddress.h"
-
 namespace vcl {
 
-SystemMetricsForDpi ResolveSystemMetricsForDpi(HMODULE user32)
+IconSizes IconSizesAt(const DpiFunctions& functions, UINT dpi)
 {
-    return user32 ? ProcAddress<SystemMetricsForDpi>(user32, "GetSystemMetricsForDpi") : nullptr;
-}
-
-IconSizes IconSizesAt(SystemMetricsForDpi metricsForDpi, UINT dpi)
-{
-    if (metricsForDpi)
-        return {{metricsForDpi(SM_CXSMICON, dpi), metricsForDpi(SM_CYSMICON, dpi)},
-                {metricsForDpi(SM_CXICON, dpi), metricsForDpi(SM_CYICON, dpi)}};
+    if (const auto metrics = functions.getSystemMetricsForDpi)
+        return {{metrics(SM_CXSMICON, dpi), metrics(SM_CYSMICON, dpi)},
+                {metrics(SM_CXICON, dpi), metrics(SM_CYICON, dpi)}};
     // Before per-monitor DPI, every window had the system's DPI, whose sizes these are.
     return {{GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)},
             {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}};
@@ -41,10 +34,9 @@ UniqueIcon LoadNotificationAreaIcon(const wchar_t* name)
 
 WindowIcons::WindowIcons(std::wstring resource) : resource_(std::move(resource)) {}
 
-void WindowIcons::Show(HWND window, UINT dpi)
+void WindowIcons::Show(HWND window, UINT dpi, const DpiFunctions& functions)
 {
-    static const SystemMetricsForDpi metricsForDpi = ResolveSystemMetricsForDpi(GetModuleHandleW(L"user32.dll"));
-    const IconSizes sizes = IconSizesAt(metricsForDpi, dpi);
+    const IconSizes sizes = IconSizesAt(functions, dpi);
     UniqueIcon smallIcon = LoadProgramIcon(resource_.c_str(), sizes.smallIcon);
     UniqueIcon bigIcon = LoadProgramIcon(resource_.c_str(), sizes.bigIcon);
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));

@@ -4,13 +4,10 @@
 
 #include <string>
 
+#include "vcl/Dpi.h"
 #include "vcl/Handles.h"
 
 namespace vcl {
-
-// GetSystemMetricsForDpi of Windows 10 1607 and later; null where the module lacks it, as older systems do.
-using SystemMetricsForDpi = int(WINAPI*)(int index, UINT dpi);
-SystemMetricsForDpi ResolveSystemMetricsForDpi(HMODULE user32);
 
 // The sizes of a window's icons on a monitor of `dpi`: the system shows the small one in the caption, the big
 // one in Alt+Tab.
@@ -18,7 +15,7 @@ struct IconSizes {
     SIZE smallIcon;
     SIZE bigIcon;
 };
-IconSizes IconSizesAt(SystemMetricsForDpi metricsForDpi, UINT dpi);
+IconSizes IconSizesAt(const DpiFunctions& functions, UINT dpi);
 
 // Whether the program has an icon resource `name`.
 bool HasProgramIcon(const wchar_t* name);
@@ -37,7 +34,7 @@ public:
 
     // Loads the icons for `dpi` and gives them to `window`; those it showed before are freed once it no longer
     // does.
-    void Show(HWND window, UINT dpi);
+    void Show(HWND window, UINT dpi, const DpiFunctions& functions);
 
     HICON Small() const noexcept { return small_.get(); }
     HICON Big() const noexcept { return big_.get(); }

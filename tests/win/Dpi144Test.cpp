@@ -55,8 +55,9 @@ TEST_F(MainWindow, EachIconIsDrawnForTheSizeOfItsSlotAt144Dpi)
 // icons that DPI's sizes.
 TEST_F(MainWindow, WithoutSystemMetricsForDpiTheIconsTakeTheSystemsSizes)
 {
-    ASSERT_EQ(vcl::ResolveSystemMetricsForDpi(GetModuleHandleW(L"kernel32.dll")), nullptr);
-    const vcl::IconSizes sizes = vcl::IconSizesAt(nullptr, 144);
+    const vcl::DpiFunctions older = vcl::ResolveDpiFunctions(GetModuleHandleW(L"kernel32.dll"));
+    ASSERT_EQ(older.getSystemMetricsForDpi, nullptr);
+    const vcl::IconSizes sizes = vcl::IconSizesAt(older, 144);
     EXPECT_EQ(sizes.smallIcon.cx, 24);
     EXPECT_EQ(sizes.smallIcon.cy, 24);
     EXPECT_EQ(sizes.bigIcon.cx, 48);
