@@ -19,6 +19,14 @@ LRESULT CALLBACK MemoSubclassProc(HWND window, UINT message, WPARAM wParam, LPAR
             code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
         return code;
     }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        // Once the dialog manager has asked a multi-line edit for its keys, the edit takes itself for a dialog's
+        // and answers Esc by closing its parent, in whichever loop the key arrives: a message box's, a menu's.
+        // The form is no dialog, and Esc types nothing.
+        if (wParam == VK_ESCAPE)
+            return 0;
+        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(window, MemoSubclassProc, id);
         break;
