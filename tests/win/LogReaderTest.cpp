@@ -276,6 +276,7 @@ TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
         {"Ctrl+Z", [](HWND memo) { SendMessageW(memo, WM_CHAR, 0x1A, 1); }},
         {"WM_UNDO", [](HWND memo) { SendMessageW(memo, WM_UNDO, 0, 0); }},
         {"EM_UNDO", [](HWND memo) { SendMessageW(memo, EM_UNDO, 0, 0); }},
+        {"Alt+Backspace", [](HWND memo) { SendMessageW(memo, WM_SYSKEYDOWN, VK_BACK, 1 | (1 << 29)); }},
     };
     Watch();
     for (const auto& e : kEdits)
