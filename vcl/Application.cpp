@@ -136,13 +136,11 @@ void TApplication::ProcessMessages()
 void TApplication::Dispatch(MSG& message)
 {
     // The dialog manager gives a form its keyboard navigation: Tab, Shift+Tab, Space and Enter on a button.
-    // A form is no dialog, though, and Esc must close nothing: once the dialog manager has asked the log for
-    // its keys, the multi-line edit takes itself for a dialog's and answers Esc by closing its parent.
     for (const auto& form : forms_) {
         HWND window = form->Handle();
         if (!window || (message.hwnd != window && !IsChild(window, message.hwnd)))
             continue;
-        if ((message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) || IsDialogMessageW(window, &message))
+        if (IsDialogMessageW(window, &message))
             return;
     }
     TranslateMessage(&message);

@@ -174,11 +174,13 @@ bool KeptEveryLine(HWND memo, int expected)
     return LineCount(memo) == expected && text == LogText(expected);
 }
 
-// Puts `text` in both logs, Vantrel's with the caret at its end and nothing selected, as after Ctrl+End.
+// Puts `text` in both logs, Vantrel's with the caret at its end, nothing selected and the end in view, as after
+// Ctrl+End.
 void FillLogs(HWND memo, HWND bareMemo, const std::wstring& text)
 {
     SetWindowTextW(memo, text.c_str());
     SendMessageW(memo, EM_SETSEL, text.size(), text.size());
+    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
     SetWindowTextW(bareMemo, text.c_str());
 }
 

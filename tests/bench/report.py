@@ -251,11 +251,12 @@ def main():
     # 2. The log
     doc += ["## 2. The log", "",
             "One line appended to the shown log when it holds 1,000, 10,000 and 100,000 lines (the log is filled to "
-            "that size first, Vantrel's with the caret at its end and nothing selected, as after Ctrl+End; then "
+            "that size first, Vantrel's with the caret at its end, nothing selected and the end in view, as after "
+            "Ctrl+End; then "
             "batches of 40 lines are timed, Vantrel's `Memo1->AppendLine` and the bare program's `EM_SETSEL` + "
             "`EM_REPLACESEL` in turn). Under Wine an edit control scrolls to the caret on `EM_REPLACESEL` only "
             "while it has the focus, so the bare program's log follows its end only then; Vantrel's log follows "
-            "it either way (`EM_SCROLLCARET`). The two are therefore timed twice: each log focused in turn before "
+            "it either way (`EM_LINESCROLL`). The two are therefore timed twice: each log focused in turn before "
             "its batch, where both follow the end as a person watching sees it, and with neither focused, where "
             "only Vantrel's scrolls. Afterwards every line is checked: the line count and the whole text are what "
             "was appended.", "",
@@ -285,10 +286,14 @@ def main():
             f"100,000 lines Vantrel's append grows {growth:.2f} times and the bare program's {bare_growth:.2f} times "
             f"({'no faster: met' if growth <= bare_growth else 'faster: missed'}); that growth is Wine's edit control "
             "itself: it keeps its text in one buffer and its lines in a list that every question about a position "
-            "walks. `AppendLine` asks the control nothing about its lines: it knows whether the last line is its "
-            "own from the modify flag, which it clears after each line, and the length it left. With the caret at "
-            "the end it replaces the empty selection there and scrolls to the caret; the bare program first moves "
-            "the selection to the end, and `EM_SETSEL` walks the lines too.", "",
+            "walks. `AppendLine` asks the control nothing that walks its lines: it knows whether the last line is "
+            "its own from the line it appended, the person's edits it records and the length it left, and whether "
+            "the end is in view from the first visible line, the line count and a line's height, measured once a "
+            "font. With the caret at the end it replaces the empty selection there and brings the new line into "
+            "view with `EM_LINESCROLL`; the bare program first moves the selection to the end, and `EM_SETSEL` "
+            "walks the lines too. The log's window procedure stands in for the control's own; through "
+            "`SetWindowSubclass`, as before, each message to the log looked the subclass record up as a window "
+            "property, twice, which under Wine is a call to its server, and an append sends several.", "",
             f"With neither log focused Vantrel's append costs {unfocused:.2f} times the bare program's at 1,000 "
             "lines: it scrolls its log to the new line and the bare program's log does not move, which is a fault "
             "of the bare program under Wine (its new lines arrive out of sight), not work Vantrel can leave out.", "",

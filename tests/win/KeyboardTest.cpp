@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/win/MainWindowFixture.h"
+#include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
 
 using namespace std::chrono_literals;
@@ -121,6 +122,37 @@ TEST_F(Keyboard, EscClosesNothingAfterKeysTypedInTheLog)
         PressKey(VK_ESCAPE);
         ASSERT_TRUE(IsWindow(window)) << "Esc closed the window";
         EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(Form1->Memo1->Text(), log);
+        MSG quit;
+        EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "Esc ended the program";
+    }
+}
+
+// A message box runs a loop of its own, which hands keys straight to the log: Esc must close nothing there
+// either, as a key pressed or as the character it types.
+TEST_F(Keyboard, EscClosesNothingWhenAMessageBoxsLoopHandsItToTheLog)
+{
+    static const struct {
+        const char* key;
+        UINT message;
+    } kEscapes[] = {
+        {"Esc pressed", WM_KEYDOWN},
+        {"Esc typed", WM_CHAR},
+    };
+    const HWND window = Form1->Handle(), memo = Form1->Memo1->Handle();
+    for (const auto& e : kEscapes) {
+        SCOPED_TRACE(e.key);
+        TypeIntoTheLog();
+        const std::wstring log = Form1->Memo1->Text();
+        Form1->Edit1->SetText(L"not a number");
+        // Posted before the box's OK, so its loop hands the key to the log while the box is open.
+        MessageBoxWatcher watcher([&] { PostMessageW(memo, e.message, VK_ESCAPE, 0x00010001); });
+        Click(Form1->Button1);
+        const MessageBoxWatcher::Seen box = watcher.Result();
+        ASSERT_EQ(box.text, L"Please input a number!");
+        vcl::Application->ProcessMessages();
+
+        ASSERT_TRUE(IsWindow(window)) << "Esc closed the window";
         EXPECT_EQ(Form1->Memo1->Text(), log);
         MSG quit;
         EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "Esc ended the program";

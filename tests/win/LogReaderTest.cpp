@@ -6,13 +6,49 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/win/MainWindowFixture.h"
+#include "tests/win/MessagePump.h"
 #include "tests/win/RunningCopy.h"
 
+using namespace std::chrono_literals;
+
 namespace {
+
+// Opens the log's context menu where a right click would, reads whether its first item, Undo, can be chosen, and
+// posts `keys` to the menu, which must close it.
+struct ContextMenu {
+    bool shown = false;
+    bool undoOffered = false;
+};
+ContextMenu OpenContextMenu(HWND memo, std::initializer_list<WPARAM> keys)
+{
+    ContextMenu seen;
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!seen.shown && std::chrono::steady_clock::now() < deadline) {
+            const HWND menu = FindWindowW(L"#32768", nullptr);
+            if (!menu || !IsWindowVisible(menu)) {
+                Sleep(20);
+                continue;
+            }
+            const HMENU items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+            seen.shown = true;
+            seen.undoOffered = !(GetMenuState(items, 0, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+            for (WPARAM key : keys)
+                PostMessageW(menu, WM_KEYDOWN, key, 1);
+        }
+    });
+    RECT place;
+    GetWindowRect(memo, &place);
+    SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), MAKELPARAM(place.left + 10, place.top + 10));
+    watcher.join();
+    return seen;
+}
 
 class LogReader : public MainWindowTest {
 protected:
@@ -43,17 +79,51 @@ protected:
     }
     LRESULT FirstVisibleLine() const { return SendMessageW(memo_, EM_GETFIRSTVISIBLELINE, 0, 0); }
 
-    // Shift+Right as the reader presses it: it moves the caret's end of the selection, whichever end that is.
-    void ShiftRight() const
+    // `key` as the control receives it, with `modifier` held down if one is given.
+    void Press(WORD key, WORD modifier = 0) const
     {
-        BYTE keys[256], shifted[256];
+        BYTE keys[256], held[256];
         GetKeyboardState(keys);
-        std::copy(std::begin(keys), std::end(keys), shifted);
-        shifted[VK_SHIFT] = 0x80;
-        SetKeyboardState(shifted);
-        SendMessageW(memo_, WM_KEYDOWN, VK_RIGHT, 0);
-        SendMessageW(memo_, WM_KEYUP, VK_RIGHT, 0);
+        std::copy(std::begin(keys), std::end(keys), held);
+        if (modifier)
+            held[modifier] = 0x80;
+        SetKeyboardState(held);
+        SendMessageW(memo_, WM_KEYDOWN, key, 1);
+        SendMessageW(memo_, WM_KEYUP, key, 1);
         SetKeyboardState(keys);
+    }
+    // Shift+Right as the reader presses it: it moves the caret's end of the selection, whichever end that is.
+    void ShiftRight() const { Press(VK_RIGHT, VK_SHIFT); }
+
+public:
+    // What the reader does to move through the log.
+    void WheelUp() const { SendMessageW(memo_, WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), 0); }
+    void WheelDownToTheEnd() const
+    {
+        SendMessageW(memo_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60 * WHEEL_DELTA)), 0);
+    }
+    void PageUp() const { Press(VK_PRIOR); }
+    void CtrlHome() const { Press(VK_HOME, VK_CONTROL); }
+    void CtrlEnd() const { Press(VK_END, VK_CONTROL); }
+
+protected:
+    void Type(std::wstring_view keys) const
+    {
+        for (wchar_t key : keys)
+            SendMessageW(memo_, WM_CHAR, key, 1);
+    }
+
+    // The watch runs at a short interval from here on; ticks come only while the test pumps messages, and one
+    // wait may see more than one.
+    void Watch()
+    {
+        StartWatching(L"50");
+        ASSERT_EQ(Form1->Button1->Caption(), L"Pause");
+    }
+    void WaitForTicks(int ticks)
+    {
+        const int target = ticks_ + ticks;
+        ASSERT_TRUE(PumpUntil([&] { return ticks_ >= target; }, 10s)) << "the watch did not tick";
     }
 
     // The last line stands inside the visible part of the log.
@@ -164,6 +234,175 @@ TEST_F(LogReader, ALineGoesOnALineOfItsOwnWhateverTheUserDidSinceTheLastOne)
         ASSERT_GE(lines.size(), c.lastLines.size());
         EXPECT_EQ(std::vector<std::wstring>(lines.end() - c.lastLines.size(), lines.end()), c.lastLines);
     }
+}
+
+// The watch appends without undo, which empties the control's one step of it; the person's last edit must still
+// come back, and go again on a second undo, however many lines went in since. The lines stay where they are.
+TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
+{
+    static const struct {
+        const char* edit;
+        void (*make)(HWND memo);
+    } kEdits[] = {
+        {"Ctrl+A and Delete",
+         [](HWND memo) {
+             SendMessageW(memo, EM_SETSEL, 0, -1);
+             SendMessageW(memo, WM_KEYDOWN, VK_DELETE, 1);
+         }},
+        {"typing over a selection",
+         [](HWND memo) {
+             SendMessageW(memo, EM_SETSEL, 2, 13);
+             for (wchar_t key : std::wstring_view(L"typed over"))
+                 SendMessageW(memo, WM_CHAR, key, 1);
+         }},
+        {"a paste over a selection",
+         [](HWND memo) {
+             const std::wstring pasted = L"pasted\r\ntext";
+             HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
+             std::copy_n(pasted.c_str(), pasted.size() + 1, static_cast<wchar_t*>(GlobalLock(copy)));
+             GlobalUnlock(copy);
+             ASSERT_TRUE(OpenClipboard(memo));
+             EmptyClipboard();
+             SetClipboardData(CF_UNICODETEXT, copy);
+             CloseClipboard();
+             SendMessageW(memo, EM_SETSEL, 9, 30);
+             SendMessageW(memo, WM_CHAR, 0x16, 1);  // Ctrl+V
+         }},
+    };
+    static const struct {
+        const char* undo;
+        void (*apply)(HWND memo);
+    } kUndos[] = {
+        {"Ctrl+Z", [](HWND memo) { SendMessageW(memo, WM_CHAR, 0x1A, 1); }},
+        {"WM_UNDO", [](HWND memo) { SendMessageW(memo, WM_UNDO, 0, 0); }},
+        {"EM_UNDO", [](HWND memo) { SendMessageW(memo, EM_UNDO, 0, 0); }},
+        {"Alt+Backspace", [](HWND memo) { SendMessageW(memo, WM_SYSKEYDOWN, VK_BACK, 1 | (1 << 29)); }},
+    };
+    Watch();
+    for (const auto& e : kEdits)
+        for (const auto& u : kUndos)
+            for (int ticks : {1, 5}) {
+                SCOPED_TRACE(std::string(e.edit) + ", undone by " + u.undo + " after " + std::to_string(ticks)
+                             + " ticks");
+                SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50\r\nFind! 12:34:51");
+                SetFocus(memo_);
+                WaitForTicks(1);
+                EXPECT_FALSE(SendMessageW(memo_, EM_CANUNDO, 0, 0)) << "undo offered before any edit";
+                const std::wstring original = Form1->Memo1->Text();
+                e.make(memo_);
+                const std::wstring edited = Form1->Memo1->Text();
+                ASSERT_NE(edited, original) << "the edit changed nothing";
+                WaitForTicks(ticks);
+                const std::wstring watched = Form1->Memo1->Text();
+                ASSERT_EQ(watched.substr(0, edited.size()), edited);
+                const std::wstring logged = watched.substr(edited.size());
+                ASSERT_TRUE(std::regex_match(logged, std::wregex(L"(\r\n)?Find! [0-9:]{8}(\r\nFind! [0-9:]{8})*")));
+
+                EXPECT_TRUE(SendMessageW(memo_, EM_CANUNDO, 0, 0)) << "undo not offered after the edit";
+                u.apply(memo_);
+                EXPECT_EQ(Form1->Memo1->Text(), original + (logged.starts_with(L"\r\n") ? L"" : L"\r\n") + logged)
+                    << "the edit did not come back, or the lines since moved";
+                EXPECT_TRUE(SendMessageW(memo_, EM_CANUNDO, 0, 0)) << "the way back again not offered";
+                u.apply(memo_);
+                EXPECT_EQ(Form1->Memo1->Text(), watched) << "a second undo did not put the edit in again";
+            }
+}
+
+// The log has no scroll bars, so the wheel and the keys are the reader's only ways back through it: the view
+// stays where they took it while lines go in, and follows again once the reader is back at the end.
+TEST_F(LogReader, TheViewFollowsNewLinesOnlyWhileTheEndIsInView)
+{
+    static const struct {
+        const char* away;
+        void (LogReader::*goAway)() const;
+        void (LogReader::*comeBack)() const;
+    } kReaders[] = {
+        {"the wheel three notches up", &LogReader::WheelUp, &LogReader::WheelDownToTheEnd},
+        {"PageUp", &LogReader::PageUp, &LogReader::CtrlEnd},
+        {"Ctrl+Home", &LogReader::CtrlHome, &LogReader::CtrlEnd},
+    };
+    Watch();
+    for (const auto& r : kReaders)
+        for (bool focused : {true, false}) {
+            SCOPED_TRACE(std::string(r.away) + (focused ? ", the log focused" : ", the button focused"));
+            FillLog();
+            SetFocus(memo_);
+            const int end = GetWindowTextLengthW(memo_);
+            SendMessageW(memo_, EM_SETSEL, end, end);
+            SendMessageW(memo_, EM_SCROLLCARET, 0, 0);
+            (this->*r.goAway)();
+            if (!focused)
+                SetFocus(Form1->Button1->Handle());
+            const LRESULT firstVisible = FirstVisibleLine();
+            ASSERT_FALSE(LastLineInView());
+
+            WaitForTicks(3);
+            EXPECT_EQ(FirstVisibleLine(), firstVisible) << "the view moved from where the reader took it";
+
+            (this->*r.comeBack)();
+            ASSERT_TRUE(LastLineInView());
+            WaitForTicks(3);
+            EXPECT_TRUE(LastLineInView()) << "the view did not follow again from the end";
+        }
+}
+
+// A note typed at the end of the log, a key at a time while lines go in, stays whole on its line, and every
+// line of the watch stays whole on a line of its own.
+TEST_F(LogReader, ANoteTypedAtTheEndStaysWholeAndLinesGoInAfterIt)
+{
+    const std::wstring line = L"(Find! [0-9]{2}:[0-9]{2}:[0-9]{2})";
+    static const struct {
+        const char* where;
+        const wchar_t* first;  // typed before the note
+        const wchar_t* note;
+        const wchar_t* log;  // the log afterwards, "%" standing for a line of the watch
+    } kNotes[] = {
+        {"on a new line", L"\r", L"NOTE", L"Memo1(\r\n%)+\r\nNOTE(\r\n%)+"},
+        {"straight after a line of the watch", L"", L"NOTE", L"Memo1(\r\n%)*\r\n%NOTE(\r\n%)+"},
+    };
+    Watch();
+    for (const auto& n : kNotes) {
+        SCOPED_TRACE(n.where);
+        SetWindowTextW(memo_, L"Memo1");
+        SetFocus(memo_);
+        SendMessageW(memo_, EM_SETSEL, 5, 5);
+        WaitForTicks(1);
+        Type(n.first);
+        for (wchar_t key : std::wstring_view(n.note)) {
+            Type(std::wstring(1, key));
+            WaitForTicks(1);
+        }
+        std::wstring pattern;
+        for (const wchar_t* c = n.log; *c; ++c)
+            pattern += *c == L'%' ? line : std::wstring(1, *c);
+        EXPECT_TRUE(std::regex_match(Form1->Memo1->Text(), std::wregex(pattern))) << testing::PrintToString(LogLines());
+    }
+}
+
+// The control's context menu asks the control's own record, which every line of the watch empties: it must offer
+// Undo exactly when there is an edit of the person's to take back, and its Undo must take back that edit.
+TEST_F(LogReader, TheContextMenuOffersUndoExactlyWhenThereIsAnEditToTakeBack)
+{
+    Watch();
+    SetWindowTextW(memo_, L"Memo1");
+    SetFocus(memo_);
+    WaitForTicks(1);
+    const ContextMenu before = OpenContextMenu(memo_, {VK_ESCAPE});
+    ASSERT_TRUE(before.shown);
+    EXPECT_FALSE(before.undoOffered) << "Undo offered before any edit";
+
+    const std::wstring original = Form1->Memo1->Text();
+    SendMessageW(memo_, EM_SETSEL, 0, 5);
+    SendMessageW(memo_, WM_KEYDOWN, VK_DELETE, 1);
+    WaitForTicks(3);
+    // Paused, as ticks would go on inside the menu's loop.
+    Click(Form1->Button1);
+    SetFocus(memo_);
+    const std::wstring logged = Form1->Memo1->Text();
+    const ContextMenu after = OpenContextMenu(memo_, {VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(after.shown);
+    EXPECT_TRUE(after.undoOffered) << "Undo not offered after an edit and lines since";
+    EXPECT_EQ(Form1->Memo1->Text(), L"Memo1" + logged) << "the menu's Undo did not bring the edit back";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/win/MessageBoxWatcher.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,8 +57,10 @@ std::wstring MessageTextOf(HWND box)
 
 }  // namespace
 
-MessageBoxWatcher::MessageBoxWatcher()
-    : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_(&MessageBoxWatcher::Watch, this, GetCurrentThreadId())
+MessageBoxWatcher::MessageBoxWatcher(std::function<void()> whileShown)
+    : whileShown_(std::move(whileShown)),
+      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      thread_(&MessageBoxWatcher::Watch, this, GetCurrentThreadId())
 {
 }
 
@@ -82,6 +85,8 @@ void MessageBoxWatcher::Watch(DWORD threadId)
             seen_.shown = true;
             seen_.title = TextOf(box);
             seen_.text = MessageTextOf(box);
+            if (whileShown_)
+                whileShown_();
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
             return;

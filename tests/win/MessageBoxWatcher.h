@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -18,7 +19,8 @@ public:
         std::wstring text;
     };
 
-    MessageBoxWatcher();
+    // `whileShown`, if given, runs on the watching thread once the box is up, before its OK is pressed.
+    explicit MessageBoxWatcher(std::function<void()> whileShown = {});
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
@@ -29,6 +31,7 @@ public:
 private:
     void Watch(DWORD threadId);
 
+    std::function<void()> whileShown_;
     HANDLE stop_;
     Seen seen_;
     std::thread thread_;
