@@ -1,6 +1,7 @@
 #include "vcl/Form.h"
 
 #include "vcl/FormBinding.h"
+#include "vcl/HeldDrawing.h"
 #include "vcl/OnScreen.h"
 #include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
@@ -10,30 +11,6 @@ namespace {
 
 constexpr wchar_t kFormClassName[] = L"VantrelForm";
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW;
-
-// Holds a shown window's drawing back while it lives and then draws the window whole, however the scope is
-// left: WM_SETREDRAW FALSE clears WS_VISIBLE, so a window left so would count as hidden. A hidden window draws
-// nothing, and turning its drawing on would mark it visible.
-class HeldDrawing {
-public:
-    explicit HeldDrawing(HWND window) : window_(IsWindowVisible(window) ? window : nullptr)
-    {
-        if (window_)
-            SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    }
-    ~HeldDrawing()
-    {
-        if (!window_)
-            return;
-        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-    }
-    HeldDrawing(const HeldDrawing&) = delete;
-    HeldDrawing& operator=(const HeldDrawing&) = delete;
-
-private:
-    const HWND window_;
-};
 
 }  // namespace
 
@@ -125,7 +102,7 @@ void TForm::LayOut(UINT dpi)
 
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
 {
-    const HeldDrawing held(Handle());
+    const HeldDrawing held(Handle(), RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     LayOut(dpi);
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
