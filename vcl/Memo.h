@@ -48,6 +48,11 @@ private:
     void Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable);
     void ReplaceSelection(std::wstring_view text, bool undoable);
 
+    struct Selection {
+        DWORD start = 0, stop = 0;
+    };
+    Selection CurrentSelection() const;
+
     // Takes the last line as one the memo wrote.
     void OwnLastLine();
     int TextLength() const;
