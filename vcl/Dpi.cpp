@@ -51,8 +51,9 @@ UINT WindowDpi(const DpiFunctions& functions, HWND window)
     return SystemDpi();
 }
 
-// Asked only where a window comes back on a monitor other than its own, so the library that answers is loaded
-// then, not at every start, and kept for the rest of the run.
+// Asked for every monitor but the window's own when a hidden window is shown, the first show included: the
+// library that answers is loaded then only on a system with more than one monitor, and kept for the rest of the
+// run.
 UINT MonitorDpi(HMONITOR monitor)
 {
     using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);

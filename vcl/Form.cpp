@@ -100,8 +100,12 @@ void TForm::LayOut(UINT dpi)
     components_.Place(dpi_, font_.get());
 }
 
+// A hidden window is laid out and placed at its new scale when it is shown again (SetVisible): the suggested
+// rectangle would size a maximised window's maximised place and leave its normal place at the old scale.
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
 {
+    if (!IsWindowVisible(Handle()))
+        return;
     const HeldDrawing held(Handle(), RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     LayOut(dpi);
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -125,8 +129,8 @@ bool TForm::Visible() const
 }
 
 // A hidden window comes back in one step, as PlaceToShow decides: maximised if it was hidden so, its normal
-// place at the scale of the monitor it comes back on, on a screen. The system tells a window of a new DPI
-// only while it is shown, so the form is laid out at that scale first, while it is hidden and draws nothing.
+// place at the scale of the monitor it comes back on, on a screen. Its monitor or that monitor's scale may have
+// changed while it was hidden, so the form is laid out at that scale first, while it is hidden and draws nothing.
 void TForm::SetVisible(bool visible)
 {
     const HWND window = Handle();

@@ -154,6 +154,8 @@ struct HiddenAtAnotherScale {
     bool maximised;
     // Where the hidden window is moved, its normal place too, relative to the work area's top-right corner.
     std::optional<POINT> movedPastTopRight;
+    // The system sends the hidden window the new DPI, as it may when the monitor's scale changes.
+    bool toldWhileHidden = false;
 };
 
 void PrintTo(const HiddenAtAnotherScale& c, std::ostream* out)
@@ -181,6 +183,8 @@ TEST_P(ScaleChangedWhileHidden, TheWindowComesBackWholeAtTheNewScale)
         SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     Form1->DpiCalls.getDpiForWindow = &At120Dpi;
+    if (c.toldWhileHidden)
+        ChangeDpi(96, 120);
     Form1->SetVisible(true);
     vcl::Application->ProcessMessages();
 
@@ -206,7 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HiddenAtAnotherScale{"maximised", true, std::nullopt},
                     HiddenAtAnotherScale{"maximised, moved off every screen", true, POINT{3000, 2000}},
                     // Moved whole onto the screen at its old size and only then grown, it stuck out past the edge.
-                    HiddenAtAnotherScale{"normal, moved just past the screen's right edge", false, POINT{0, 50}}),
+                    HiddenAtAnotherScale{"normal, moved just past the screen's right edge", false, POINT{0, 50}},
+                    // Its maximised place took the new size and its normal place kept the old one.
+                    HiddenAtAnotherScale{"maximised, told while hidden", true, std::nullopt, true},
+                    HiddenAtAnotherScale{"normal, told while hidden", false, std::nullopt, true}),
     [](const testing::TestParamInfo<HiddenAtAnotherScale>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)
