@@ -76,35 +76,39 @@ int TMemo::LineHeight(LRESULT firstVisible)
     return lineHeight_;
 }
 
+// None where the last line is the first visible one, or no line height can be measured: the end is in view.
+std::optional<TMemo::View> TMemo::CurrentView()
+{
+    const HWND memo = Handle();
+    View view;
+    view.firstLine = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
+    view.lastLine = SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
+    view.lineHeight = view.lastLine > view.firstLine ? LineHeight(view.firstLine) : 0;
+    if (view.lineHeight <= 0)
+        return std::nullopt;
+    RECT text;
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    view.textHeight = text.bottom - text.top;
+    return view;
+}
+
 // The last line's top stands inside the formatting rectangle.
 bool TMemo::LastLineInView()
 {
-    const HWND memo = Handle();
-    const LRESULT first = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
-    const LRESULT last = SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
-    const int height = last > first ? LineHeight(first) : 0;
-    if (height <= 0)
-        return true;
-    RECT text;
-    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    return static_cast<long long>(last - first) * height < text.bottom - text.top;
+    const std::optional<View> view = CurrentView();
+    return !view || static_cast<long long>(view->lastLine - view->firstLine) * view->lineHeight < view->textHeight;
 }
 
 // EM_LINESCROLL is the documented way to move the view; that EM_REPLACESEL scrolls a focused edit to its caret is
 // only observed.
 void TMemo::ScrollToLastLine()
 {
-    const HWND memo = Handle();
-    const LRESULT first = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
-    const LRESULT last = SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
-    const int height = last > first ? LineHeight(first) : 0;
-    if (height <= 0)
+    const std::optional<View> view = CurrentView();
+    if (!view)
         return;
-    RECT text;
-    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    const LRESULT shown = std::max<LRESULT>(1, (text.bottom - text.top) / height);
-    if (last - shown + 1 > first)
-        SendMessageW(memo, EM_LINESCROLL, 0, last - shown + 1 - first);
+    const LRESULT shown = std::max<LRESULT>(1, view->textHeight / view->lineHeight);
+    if (view->lastLine - shown + 1 > view->firstLine)
+        SendMessageW(Handle(), EM_LINESCROLL, 0, view->lastLine - shown + 1 - view->firstLine);
 }
 
 void TMemo::AppendLine(std::wstring_view line)

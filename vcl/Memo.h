@@ -59,6 +59,14 @@ private:
     bool LastLineIsOwn(int end) const;
     bool LastLineHasText(int end) const;
     int LineHeight(LRESULT firstVisible);
+    // Where the view stands: its first line, the text's last line, a line's height and the height of the
+    // formatting rectangle.
+    struct View {
+        LRESULT firstLine = 0, lastLine = 0;
+        int lineHeight = 0;
+        LONG textHeight = 0;
+    };
+    std::optional<View> CurrentView();
     bool LastLineInView();
     void ScrollToLastLine();
 
