@@ -135,8 +135,8 @@ UINT WINAPI At120Dpi(HWND)
     return 120;
 }
 
-// The system tells a window of a new DPI only while it is shown; a hidden window may have been moved to
-// another monitor, or its monitor's scale changed, meanwhile.
+// A hidden window may have been moved to another monitor, or its monitor's scale changed, meanwhile, with or
+// without being told: it is laid out at its window's DPI as it comes back.
 TEST_F(DpiChange, ADpiChangedWhileHiddenIsAppliedWhenShown)
 {
     Form1->SetVisible(false);

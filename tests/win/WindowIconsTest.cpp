@@ -46,8 +46,8 @@ UINT WINAPI At120Dpi(HWND)
     return 120;
 }
 
-// The system tells a window of a new DPI only while it is shown: one whose DPI changed while it was hidden learns
-// it as it comes back, and its icons with it.
+// A hidden window may have changed monitor, or its monitor's scale, meanwhile: it is laid out at its DPI as it
+// comes back, and its icons with it.
 TEST_F(WindowIcons, AWindowWhoseDpiChangedWhileHiddenComesBackWithIconsForIt)
 {
     Form1->SetVisible(false);
