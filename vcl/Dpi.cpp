@@ -23,9 +23,34 @@ DpiFunctions ResolveDpiFunctions(HMODULE user32)
     return functions;
 }
 
+namespace {
+
+// Asked, as a hidden window is shown, only of a monitor that does not hold it: the library that answers is
+// loaded then, on a system with more than one monitor or once a window's monitor has gone, and kept for the rest
+// of the run.
+UINT EffectiveDpiOfMonitor(HMONITOR monitor)
+{
+    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);
+    static const GetDpiForMonitor getDpiForMonitor = [] {
+        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore ? ProcAddress<GetDpiForMonitor>(shcore, "GetDpiForMonitor") : nullptr;
+    }();
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    UINT dpiX = 0, dpiY = 0;
+    if (getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY)))
+        return dpiY;
+    return 0;
+}
+
+}  // namespace
+
 const DpiFunctions& SystemDpiFunctions()
 {
-    static const DpiFunctions functions = ResolveDpiFunctions(GetModuleHandleW(L"user32.dll"));
+    static const DpiFunctions functions = [] {
+        DpiFunctions system = ResolveDpiFunctions(GetModuleHandleW(L"user32.dll"));
+        system.getDpiForMonitor = &EffectiveDpiOfMonitor;
+        return system;
+    }();
     return functions;
 }
 
@@ -51,20 +76,11 @@ UINT WindowDpi(const DpiFunctions& functions, HWND window)
     return SystemDpi();
 }
 
-// Asked for every monitor but the window's own when a hidden window is shown, the first show included: the
-// library that answers is loaded then only on a system with more than one monitor, and kept for the rest of the
-// run.
-UINT MonitorDpi(HMONITOR monitor)
+UINT MonitorDpi(const DpiFunctions& functions, HMONITOR monitor)
 {
-    using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);
-    static const GetDpiForMonitor getDpiForMonitor = [] {
-        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return shcore ? ProcAddress<GetDpiForMonitor>(shcore, "GetDpiForMonitor") : nullptr;
-    }();
-    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
-    UINT dpiX = 0, dpiY = 0;
-    if (getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY)) && dpiY)
-        return dpiY;
+    if (functions.getDpiForMonitor)
+        if (const UINT dpi = functions.getDpiForMonitor(monitor))
+            return dpi;
     return SystemDpi();
 }
 

@@ -17,17 +17,19 @@ struct DpiFunctions {
     BOOL(WINAPI* areDpiAwarenessContextsEqual)(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) = nullptr;
     BOOL(WINAPI* enableNonClientDpiScaling)(HWND window) = nullptr;
     int(WINAPI* getSystemMetricsForDpi)(int index, UINT dpi) = nullptr;
+    // The effective DPI of a monitor, 0 where it cannot be asked. Not in user32: the system's asks shcore.
+    UINT (*getDpiForMonitor)(HMONITOR monitor) = nullptr;
 };
 
-// Looks them up in `user32`; a module that lacks them stands for an older system.
+// Looks up those of `user32`; a module that lacks them stands for an older system.
 DpiFunctions ResolveDpiFunctions(HMODULE user32);
-// Those of the running system, looked up once.
+// Those of the running system, looked up once, the monitor's DPI included.
 const DpiFunctions& SystemDpiFunctions();
 
 // The DPI of the monitor the window is on; the system's DPI where that cannot be asked.
 UINT WindowDpi(const DpiFunctions& functions, HWND window);
 // The DPI of a monitor; the system's DPI where that cannot be asked.
-UINT MonitorDpi(HMONITOR monitor);
+UINT MonitorDpi(const DpiFunctions& functions, HMONITOR monitor);
 // The window rectangle around a client area at that DPI.
 RECT FrameForClient(const DpiFunctions& functions, SIZE client, DWORD style, DWORD exStyle, UINT dpi);
 // The size that frame adds to the client area, at any DPI.

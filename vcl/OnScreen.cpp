@@ -45,13 +45,16 @@ std::optional<ComingBack> PlacementToShow(HWND window, UINT laidOutAt, const Dpi
         return std::nullopt;
     Monitors monitors;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-    // The window's own monitor has the DPI the window is given there.
-    const HMONITOR own = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    // The monitor that holds the window has the DPI the window is given there. A window that no monitor holds
+    // (its monitor is gone) keeps the DPI it had there, which may be no monitor's now: every monitor is asked for
+    // its own, and the window's workspace coordinates are taken as the nearest monitor's.
+    const HMONITOR holding = MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
+    const HMONITOR own = holding ? holding : MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
     std::size_t ownIndex = monitors.handles.size();
     for (std::size_t i = 0; i < monitors.handles.size(); ++i) {
-        const bool isOwn = monitors.handles[i] == own;
-        monitors.areas[i].dpi = isOwn ? WindowDpi(functions, window) : MonitorDpi(monitors.handles[i]);
-        if (isOwn)
+        const bool holdsWindow = holding && monitors.handles[i] == holding;
+        monitors.areas[i].dpi = holdsWindow ? WindowDpi(functions, window) : MonitorDpi(functions, monitors.handles[i]);
+        if (monitors.handles[i] == own)
             ownIndex = i;
     }
 

@@ -135,6 +135,11 @@ UINT WINAPI At120Dpi(HWND)
     return 120;
 }
 
+UINT MonitorAt120Dpi(HMONITOR)
+{
+    return 120;
+}
+
 // A hidden window may have been moved to another monitor, or its monitor's scale changed, meanwhile, with or
 // without being told: it is laid out at its window's DPI as it comes back.
 TEST_F(DpiChange, ADpiChangedWhileHiddenIsAppliedWhenShown)
@@ -156,6 +161,8 @@ struct HiddenAtAnotherScale {
     std::optional<POINT> movedPastTopRight;
     // The system sends the hidden window the new DPI, as it may when the monitor's scale changes.
     bool toldWhileHidden = false;
+    // The window keeps the DPI it had, as a window does whose monitor is gone: only the monitors have the new one.
+    bool monitorGone = false;
 };
 
 void PrintTo(const HiddenAtAnotherScale& c, std::ostream* out)
@@ -182,7 +189,9 @@ TEST_P(ScaleChangedWhileHidden, TheWindowComesBackWholeAtTheNewScale)
     if (c.maximised && c.movedPastTopRight)
         SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    Form1->DpiCalls.getDpiForWindow = &At120Dpi;
+    Form1->DpiCalls.getDpiForMonitor = &MonitorAt120Dpi;
+    if (!c.monitorGone)
+        Form1->DpiCalls.getDpiForWindow = &At120Dpi;
     if (c.toldWhileHidden)
         ChangeDpi(96, 120);
     Form1->SetVisible(true);
@@ -213,7 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HiddenAtAnotherScale{"normal, moved just past the screen's right edge", false, POINT{0, 50}},
                     // Its maximised place took the new size and its normal place kept the old one.
                     HiddenAtAnotherScale{"maximised, told while hidden", true, std::nullopt, true},
-                    HiddenAtAnotherScale{"normal, told while hidden", false, std::nullopt, true}),
+                    HiddenAtAnotherScale{"normal, told while hidden", false, std::nullopt, true},
+                    // It came back at the DPI of the monitor that was gone.
+                    HiddenAtAnotherScale{"normal, its monitor gone", false, POINT{3000, 2000}, false, true},
+                    HiddenAtAnotherScale{"maximised, its monitor gone", true, POINT{3000, 2000}, false, true}),
     [](const testing::TestParamInfo<HiddenAtAnotherScale>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)
