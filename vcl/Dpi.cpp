@@ -35,6 +35,8 @@ UINT EffectiveDpiOfMonitor(HMONITOR monitor)
         const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         return shcore ? ProcAddress<GetDpiForMonitor>(shcore, "GetDpiForMonitor") : nullptr;
     }();
+    // Its remarks warn a per-monitor aware caller off, yet its table gives such a caller the scale the user set
+    // for the monitor, which is what is asked here; user32 has no way to ask a monitor without a window on it.
     constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
     UINT dpiX = 0, dpiY = 0;
     if (getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY)))

@@ -45,9 +45,9 @@ std::optional<ComingBack> PlacementToShow(HWND window, UINT laidOutAt, const Dpi
         return std::nullopt;
     Monitors monitors;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-    // The monitor that holds the window has the DPI the window is given there. A window that no monitor holds
-    // (its monitor is gone) keeps the DPI it had there, which may be no monitor's now: every monitor is asked for
-    // its own, and the window's workspace coordinates are taken as the nearest monitor's.
+    // The monitor that holds the window has the DPI the window is given there. What a window that no monitor
+    // holds (its monitor is gone) is given is not documented: every monitor is asked for its own then, and the
+    // window's workspace coordinates are taken as the nearest monitor's.
     const HMONITOR holding = MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
     const HMONITOR own = holding ? holding : MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
     std::size_t ownIndex = monitors.handles.size();

@@ -161,8 +161,6 @@ struct HiddenAtAnotherScale {
     std::optional<POINT> movedPastTopRight;
     // The system sends the hidden window the new DPI, as it may when the monitor's scale changes.
     bool toldWhileHidden = false;
-    // The window keeps the DPI it had, as a window does whose monitor is gone: only the monitors have the new one.
-    bool monitorGone = false;
 };
 
 void PrintTo(const HiddenAtAnotherScale& c, std::ostream* out)
@@ -189,8 +187,10 @@ TEST_P(ScaleChangedWhileHidden, TheWindowComesBackWholeAtTheNewScale)
     if (c.maximised && c.movedPastTopRight)
         SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // Every monitor has the new scale, and a window that a monitor holds has that monitor's DPI. What a window
+    // that no monitor holds is given is not documented: it keeps the old DPI here, the worse case.
     Form1->DpiCalls.getDpiForMonitor = &MonitorAt120Dpi;
-    if (!c.monitorGone)
+    if (!c.movedPastTopRight)
         Form1->DpiCalls.getDpiForWindow = &At120Dpi;
     if (c.toldWhileHidden)
         ChangeDpi(96, 120);
@@ -217,15 +217,14 @@ TEST_P(ScaleChangedWhileHidden, TheWindowComesBackWholeAtTheNewScale)
 INSTANTIATE_TEST_SUITE_P(
     Hidden, ScaleChangedWhileHidden,
     testing::Values(HiddenAtAnotherScale{"maximised", true, std::nullopt},
+                    // It came back at the old DPI, taken for the nearest monitor's.
                     HiddenAtAnotherScale{"maximised, moved off every screen", true, POINT{3000, 2000}},
-                    // Moved whole onto the screen at its old size and only then grown, it stuck out past the edge.
+                    // Moved whole onto the screen at its old size and only then grown, it stuck out past the edge;
+                    // and it too came back at the old DPI.
                     HiddenAtAnotherScale{"normal, moved just past the screen's right edge", false, POINT{0, 50}},
                     // Its maximised place took the new size and its normal place kept the old one.
                     HiddenAtAnotherScale{"maximised, told while hidden", true, std::nullopt, true},
-                    HiddenAtAnotherScale{"normal, told while hidden", false, std::nullopt, true},
-                    // It came back at the DPI of the monitor that was gone.
-                    HiddenAtAnotherScale{"normal, its monitor gone", false, POINT{3000, 2000}, false, true},
-                    HiddenAtAnotherScale{"maximised, its monitor gone", true, POINT{3000, 2000}, false, true}),
+                    HiddenAtAnotherScale{"normal, told while hidden", false, std::nullopt, true}),
     [](const testing::TestParamInfo<HiddenAtAnotherScale>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)

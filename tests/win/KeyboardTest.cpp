@@ -58,11 +58,11 @@ bool FocusBecomes(HWND expected)
 
 // Typing into the log lets the dialog manager ask it for its keys, which is what once made Esc close the window.
 // A person types into the window in front: with no window manager, a message box that has just closed may leave
-// the desktop in front for a moment, and real keys sent then reach no window of the program.
+// the desktop in front, and real keys sent then reach no window of the program.
 void TypeIntoTheLog()
 {
     SetForegroundWindow(Form1->Handle());
-    EXPECT_TRUE(PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }, 2s)) << "the window is not in front";
+    ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }, 2s)) << "the window is not in front";
     SetFocus(Form1->Memo1->Handle());
     SendMessageW(Form1->Memo1->Handle(), EM_SETSEL, 5, 5);
     for (WORD key : {'A', 'B'})
