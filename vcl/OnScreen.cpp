@@ -52,7 +52,7 @@ std::optional<ComingBack> PlacementToShow(HWND window, UINT laidOutAt, const Dpi
     const HMONITOR own = holding ? holding : MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
     std::size_t ownIndex = monitors.handles.size();
     for (std::size_t i = 0; i < monitors.handles.size(); ++i) {
-        const bool holdsWindow = holding && monitors.handles[i] == holding;
+        const bool holdsWindow = monitors.handles[i] == holding;
         monitors.areas[i].dpi = holdsWindow ? WindowDpi(functions, window) : MonitorDpi(functions, monitors.handles[i]);
         if (monitors.handles[i] == own)
             ownIndex = i;
