@@ -34,6 +34,18 @@ TEST(TextChange, TheChangeBetweenTwoReadingsIsWhatLiesBetweenTheirCommonEnds)
         {"typed into nothing", L"", L"abc", TextChange{100, L"", L"abc"}},
         // A key typed beside the same character could be either; the change found still undoes it.
         {"a key typed beside its like", L"aab", L"aaab", TextChange{102, L"", L"a"}},
+        // Two characters outside the BMP that share their first half: found by code unit, the change started
+        // between the halves.
+        {"an emoji put before one with the same first half", L"x\xD83D\xDE00", L"x\xD83D\xDE01\xD83D\xDE00",
+         TextChange{101, L"", L"\xD83D\xDE01"}},
+        {"an emoji put after one with the same second half", L"\xD83D\xDE00x", L"\xD83D\xDE00\xD83C\xDE00x",
+         TextChange{102, L"", L"\xD83C\xDE00"}},
+        {"the second half of a character typed after its first",
+         L"a\xD83D"
+         L"b",
+         L"a\xD83D\xDE00"
+         L"b",
+         TextChange{101, L"\xD83D", L"\xD83D\xDE00"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.edit);
@@ -57,6 +69,10 @@ TEST(TextChange, TypingOrDeletingOnIsOneEditAndAnythingElseANewOne)
         {"typing over a new selection", {5, L"", L"ab"}, {7, L"q", L"c"}, std::nullopt},
         {"Backspace before what was typed", {5, L"", L"ab"}, {4, L"z", L""}, std::nullopt},
         {"Delete after what was typed", {5, L"", L"ab"}, {7, L"z", L""}, std::nullopt},
+        {"the second half of a character typed",
+         {5, L"", L"a\xD83D"},
+         {6, L"\xD83D", L"\xD83D\xDE00"},
+         TextChange{5, L"", L"a\xD83D\xDE00"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.edit);
@@ -64,6 +80,32 @@ TEST(TextChange, TypingOrDeletingOnIsOneEditAndAnythingElseANewOne)
         const bool carried = vcl::CarryOn(last, c.next);
         EXPECT_EQ(carried, c.carriedOn.has_value());
         EXPECT_EQ(last, c.carriedOn.value_or(c.last));
+    }
+}
+
+// Where like characters stand side by side, the caret tells which of them a key took: typing on and deleting on
+// must meet the edit before, or an undo takes back only the last key of a run.
+TEST(TextChange, TheChangeAtACaretStartsOrEndsThere)
+{
+    static const struct {
+        const char* edit;
+        std::wstring_view before, after;
+        std::size_t caret;  // the selection's start before the edit; the readings start at 100
+        bool backwards;
+        std::optional<TextChange> expected;
+    } kCases[] = {
+        {"a space typed before a space", L"ab cd", L"ab  cd", 102, false, TextChange{102, L"", L" "}},
+        {"the same space typed after it", L"ab cd", L"ab  cd", 103, false, TextChange{103, L"", L" "}},
+        {"Backspace after the first of two like characters", L"aab", L"ab", 101, true, TextChange{100, L"a", L""}},
+        {"Delete before the second of them", L"aab", L"ab", 101, false, TextChange{101, L"a", L""}},
+        {"a caret the change cannot meet keeps the change found", L"aab", L"ab", 103, false,
+         TextChange{101, L"a", L""}},
+        {"a selection typed over is found as it stands", L"abc", L"aXc", 101, false, TextChange{101, L"b", L"X"}},
+        {"nothing", L"abc", L"abc", 101, false, std::nullopt},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.edit);
+        EXPECT_EQ(vcl::ChangeAt(c.before, c.after, 100, c.caret, c.backwards), c.expected);
     }
 }
 
