@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a person does in the log, and the watch's ticks, as steps a test plays on the simulated log or on the
+// real one.
+struct LogStep {
+    enum Kind {
+        kType,   // `text`, a key at a time: a character outside the BMP comes as its two halves
+        kPaste,  // `text`, at once
+        kBackspace,
+        kDelete,
+        kCtrlBackspace,
+        kCut,        // Ctrl+X
+        kUndo,       // Ctrl+Z, and a redo after an undo
+        kSelect,     // anchor and caret, each counted back from the end, in characters
+        kSelectAll,  // Ctrl+A
+        kTick,       // a line of the watch
+    } kind;
+    std::wstring text;
+    std::size_t anchor = 0, caret = 0;
+};
+
+// `at` moved back to where a click or the keys could put the caret: never between the halves of a line break or
+// of a character.
+inline std::size_t SnapToCharacter(std::wstring_view text, std::size_t at)
+{
+    at = std::min(at, text.size());
+    const auto high = [](wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto low = [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    if (at > 0 && at < text.size()
+        && ((text[at - 1] == L'\r' && text[at] == L'\n') || (high(text[at - 1]) && low(text[at]))))
+        --at;
+    return at;
+}
+
+// Steps picked by `next`, which gives a number below its argument: the same numbers give the same steps.
+template <class Next>
+std::vector<LogStep> RandomLogSteps(std::size_t count, Next&& next)
+{
+    static const wchar_t* const kTexts[]
+        = {L"a", L"b", L" ", L"\r\n", L"\xD83D\xDE00", L"\xD83D\xDE01", L"ab cd", L"\r\nx", L"y\r\n", L"p\r\nq"};
+    std::vector<LogStep> steps;
+    while (steps.size() < count) {
+        LogStep step{static_cast<LogStep::Kind>(next(LogStep::kTick + 1)), L""};
+        if (step.kind == LogStep::kType || step.kind == LogStep::kPaste)
+            step.text = kTexts[next(std::size(kTexts))];
+        if (step.kind == LogStep::kSelect) {
+            // Mostly near the end, where the person types; often a caret alone, and often at the end.
+            step.anchor = next(3) == 0 ? 0 : next(40);
+            step.caret = next(3) == 0 ? step.anchor : next(3) == 0 ? 0 : next(40);
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tests/log/LogOracle.h"
+#include "tests/log/LogSteps.h"
+#include "vcl/LogModel.h"
+
+// The log without a window: a plain stand-in for the edit control that takes the person's keys as the control
+// does, told to `vcl::LogModel` and answered as the log's window code does, every step shown to a `LogOracle`.
+class SimulatedLog {
+public:
+    explicit SimulatedLog(std::wstring text);
+
+    // The person's keys and commands.
+    void Type(std::wstring_view typed);  // one key's character, or a paste
+    void Backspace();
+    void Delete();
+    void CtrlBackspace();
+    void Cut();
+    void Undo();
+    // Puts the anchor and the caret where a click or the keys could: never inside a line break or a character.
+    void Select(std::size_t anchor, std::size_t caret);
+    void SelectAll() { Select(0, text_.size()); }
+
+    // A line of the watch, the end of the log in view or not; what the model answered.
+    vcl::LogModel::Append Append(std::wstring_view line, bool endInView);
+
+    // Plays `step`; a tick appends the next of a numbered series of lines, "Find! 00:00:01" first, and gives
+    // what the model answered.
+    std::optional<vcl::LogModel::Append> Play(const LogStep& step, bool endInView = true);
+
+    const std::wstring& Text() const { return text_; }
+    vcl::LogSelection Selection() const { return selection_; }
+    const LogOracle& Oracle() const { return oracle_; }
+
+private:
+    // The person's edit: the selection gives way to `typed`.
+    void ReplaceSelection(std::wstring_view typed);
+    // The person's edit from the selection as it stands: the characters from `start` to `stop` give way to
+    // `typed`, and the caret goes after it; `backwards` for a key that deletes back from the caret.
+    void Replace(std::size_t start, std::size_t stop, std::wstring_view typed, bool backwards = false);
+    LogOracle::State State() const { return {text_, selection_}; }
+
+    std::wstring text_;
+    vcl::LogSelection selection_;
+    vcl::LogModel model_;
+    LogOracle oracle_;
+    int ticks_ = 0;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vcl/TextChange.h"
+
+namespace vcl {
+
+// A selection in the log's text: `anchor` stays where it was set, `caret` moves with the keys. Equal for a caret
+// alone.
+struct LogSelection {
+    std::size_t anchor = 0, caret = 0;
+
+    bool Empty() const { return anchor == caret; }
+    bool operator==(const LogSelection&) const = default;
+};
+
+// The log's rules for a text that a person reads, types in and undoes in while the watch appends a line at every
+// tick: where a line goes, where the person's caret, selection and view go, and what an undo takes back. It sees
+// the text only through what it is told (its length, the edits the person made); the window code reads the
+// control, asks, and applies the answer.
+//
+// The rules:
+// - a line of the watch goes in at the end and brings its own line break, except into an empty text, so that it
+//   stands on a line of its own and never goes into what the person is typing;
+// - the person's caret and selection stay where they are; only a caret at the end of the watch's own last line,
+//   whole as it went in, or in an empty text, follows the end;
+// - the view follows the new line only where the end was in view before it went in;
+// - undo takes back the person's last edit, a run of typing or deleting on at one caret taken as one, however
+//   many lines went in since; undo again puts it back.
+class LogModel {
+public:
+    // A text of `length` characters, set whole by the program, whose last line starts at `lastLineStart`.
+    LogModel(std::size_t length, std::size_t lastLineStart) { TextSet(length, lastLineStart); }
+
+    // The program set the whole text: its last line is the program's, as a line of the watch is, and there is
+    // nothing of the person's to take back.
+    void TextSet(std::size_t length, std::size_t lastLineStart);
+    // The text changed in a way nobody reported: nothing of the record can be trusted.
+    void TextChangedUnseen();
+
+    // The person made `change`, at a caret with nothing selected or over a selection. True where it starts a new
+    // edit, false where it carries on the last one, as typing on or deleting on at the same caret does.
+    bool PersonEdited(const TextChange& change, bool atCaret);
+
+    // Where a new line goes, with what text, and what becomes of the person's caret and view.
+    struct Append {
+        std::size_t at = 0;         // the end of the text
+        std::wstring text;          // the line, with the break that leads to it
+        bool caretFollows = false;  // the caret goes to the new end; otherwise the selection stays as it was
+        bool viewFollows = false;   // the view shows the new end; otherwise it stays where it was
+    };
+    // A line of the watch goes into a text of `length` characters, the person's selection being `selection` and
+    // the end in view or not.
+    Append AppendLine(std::wstring_view line, std::size_t length, LogSelection selection, bool endInView);
+
+    // The replacement that takes the person's last edit back, or after an undo puts it in again, and the
+    // selection to set after it: what came back, selected. None where there is no edit to take back.
+    struct Undo {
+        std::size_t start = 0, stop = 0;
+        std::wstring text;
+        LogSelection selection;
+    };
+    std::optional<Undo> TakeBack();
+    bool CanUndo() const { return edit_.has_value(); }
+
+private:
+    // Follows an edit of the text made before the watch's last line, or forgets that line where the edit reaches
+    // it or the break before it.
+    void Moved(const TextChange& change);
+
+    // The person's last edit, or after an undo the edit that puts it in again.
+    std::optional<TextChange> edit_;
+    // The next edit of the person may carry on the recorded one.
+    bool carryOn_ = false;
+    // Where the watch's last line starts and ends, while it is the text's last line and whole as it went in.
+    struct Span {
+        std::size_t start = 0, stop = 0;
+    };
+    std::optional<Span> lastLine_;
+    // A line went into an empty text, with no break before it, and nothing has been put before it since: what
+    // an undo brings back in front of it must end in a break of its own.
+    bool lineAtStart_ = false;
+};
+
+}  // namespace vcl
