@@ -4,20 +4,26 @@ namespace vcl {
 namespace {
 
 template <class T>
-std::unique_ptr<TLayoutComponent> Create(TTimerOwner&)
+std::unique_ptr<TLayoutComponent> Create(TErrorOwner&)
 {
     return std::make_unique<T>();
 }
 
 template <>
-std::unique_ptr<TLayoutComponent> Create<TTimer>(TTimerOwner& timerOwner)
+std::unique_ptr<TLayoutComponent> Create<TTimer>(TErrorOwner& errorOwner)
 {
-    return std::make_unique<TTimer>(timerOwner);
+    return std::make_unique<TTimer>(errorOwner);
+}
+
+template <>
+std::unique_ptr<TLayoutComponent> Create<TMemo>(TErrorOwner& errorOwner)
+{
+    return std::make_unique<TMemo>(errorOwner);
 }
 
 const struct {
     const wchar_t* name;
-    std::unique_ptr<TLayoutComponent> (*create)(TTimerOwner& timerOwner);
+    std::unique_ptr<TLayoutComponent> (*create)(TErrorOwner& errorOwner);
 } kClasses[] = {
     {L"TButton", &Create<TButton>}, {L"TGroupBox", &Create<TGroupBox>}, {L"TLabel", &Create<TLabel>},
     {L"TEdit", &Create<TEdit>},     {L"TMemo", &Create<TMemo>},         {L"TTimer", &Create<TTimer>},
@@ -25,11 +31,11 @@ const struct {
 
 }  // namespace
 
-std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className, TTimerOwner& timerOwner)
+std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className, TErrorOwner& errorOwner)
 {
     for (const auto& componentClass : kClasses)
         if (className == componentClass.name)
-            return componentClass.create(timerOwner);
+            return componentClass.create(errorOwner);
     return nullptr;
 }
 

@@ -8,8 +8,8 @@
 
 namespace vcl {
 
-// A new component of the class a layout names; null for a class the class layer does not have. A timer
-// reports its errors to `timerOwner`.
-std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className, TTimerOwner& timerOwner);
+// A new component of the class a layout names; null for a class the class layer does not have. A timer or a log
+// reports its errors to `errorOwner`.
+std::unique_ptr<TLayoutComponent> CreateComponentOfClass(const std::wstring& className, TErrorOwner& errorOwner);
 
 }  // namespace vcl

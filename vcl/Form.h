@@ -21,8 +21,9 @@
 
 namespace vcl {
 
-// What a form needs of the application that owns it; its timers report their errors to the same owner.
-class TFormOwner : public TTimerOwner {
+// What a form needs of the application that owns it; its timers and its log report their errors to the same
+// owner.
+class TFormOwner : public TErrorOwner {
 public:
     // The window that owns the form's window: it carries the program's taskbar button.
     virtual HWND OwnerWindow() const = 0;

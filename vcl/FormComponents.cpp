@@ -28,10 +28,10 @@ struct TFormComponents::Node {
     std::vector<Node> children;
 };
 
-void TFormComponents::Build(const LayoutObject& root, const EventBinder& bindEvent, TTimerOwner& timerOwner, HWND form,
+void TFormComponents::Build(const LayoutObject& root, const EventBinder& bindEvent, TErrorOwner& errorOwner, HWND form,
                             UINT dpi, HFONT font)
 {
-    CreateWindows(CreateComponents(root, bindEvent, timerOwner), form, dpi, font);
+    CreateWindows(CreateComponents(root, bindEvent, errorOwner), form, dpi, font);
 }
 
 void TFormComponents::Clear()
@@ -42,11 +42,11 @@ void TFormComponents::Clear()
 
 std::vector<TFormComponents::Node> TFormComponents::CreateComponents(const LayoutObject& parent,
                                                                      const EventBinder& bindEvent,
-                                                                     TTimerOwner& timerOwner)
+                                                                     TErrorOwner& errorOwner)
 {
     std::vector<Node> nodes;
     for (const LayoutObject& object : parent.children) {
-        std::unique_ptr<TLayoutComponent> component = CreateComponentOfClass(object.className, timerOwner);
+        std::unique_ptr<TLayoutComponent> component = CreateComponentOfClass(object.className, errorOwner);
         if (!component)
             throw LayoutError(object.line, L"unknown component class '" + object.className + L"'");
         component->SetName(object.name);
@@ -57,7 +57,7 @@ std::vector<TFormComponents::Node> TFormComponents::CreateComponents(const Layou
             throw LayoutError(object.children.front().line, object.className + L" cannot hold other components");
         components_.push_back(std::move(component));
         nodes.push_back({&object, components_.back().get(), {}});
-        nodes.back().children = CreateComponents(object, bindEvent, timerOwner);
+        nodes.back().children = CreateComponents(object, bindEvent, errorOwner);
     }
     return nodes;
 }

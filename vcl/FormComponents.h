@@ -20,7 +20,7 @@ public:
     // Creates the components with their properties, then the controls' windows inside `form` at `dpi`,
     // each parent's children in creation order. Throws LayoutError for a component that cannot be as the
     // layout says.
-    void Build(const LayoutObject& root, const EventBinder& bindEvent, TTimerOwner& timerOwner, HWND form, UINT dpi,
+    void Build(const LayoutObject& root, const EventBinder& bindEvent, TErrorOwner& errorOwner, HWND form, UINT dpi,
                HFONT font);
     // Forgets everything Build made; the windows are the form window's to destroy.
     void Clear();
@@ -40,7 +40,7 @@ public:
 private:
     struct Node;
     std::vector<Node> CreateComponents(const LayoutObject& parent, const EventBinder& bindEvent,
-                                       TTimerOwner& timerOwner);
+                                       TErrorOwner& errorOwner);
     void CreateWindows(const std::vector<Node>& children, HWND parent, UINT dpi, HFONT font);
 
     std::vector<std::unique_ptr<TLayoutComponent>> components_;

@@ -1,3 +1,5 @@
+// The log's appending and its view: what it reads of the control, the line the model places, and the caret,
+// selection and view put where the model says.
 #include "vcl/Memo.h"
 
 #include <algorithm>
@@ -6,57 +8,74 @@
 #include "vcl/LayoutValues.h"
 
 namespace vcl {
+
+std::optional<std::wstring> ReadEditText(HWND edit, std::size_t start, std::size_t stop)
+{
+    const HLOCAL buffer = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
+    const auto* text = buffer ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr;
+    if (!text)
+        return std::nullopt;
+    struct Unlock {
+        HLOCAL buffer;
+        ~Unlock() { LocalUnlock(buffer); }
+    } unlock{buffer};
+    return std::wstring(text + start, text + stop);
+}
+
+LRESULT TMemo::ControlProc(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(controlProc_, Handle(), message, wParam, lParam);
+}
+
+std::size_t TMemo::TextLength() const
+{
+    return static_cast<std::size_t>(ControlProc(WM_GETTEXTLENGTH, 0, 0));
+}
+
 // Read through pointers: the packed return value breaks past 65,535 characters.
-TMemo::Selection TMemo::CurrentSelection() const
+std::pair<std::size_t, std::size_t> TMemo::SelectedRange() const
 {
-    Selection selection;
-    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
-                 reinterpret_cast<LPARAM>(&selection.stop));
-    return selection;
+    DWORD start = 0, stop = 0;
+    ControlProc(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
+    return {start, stop};
 }
 
-int TMemo::TextLength() const
+// EM_GETSEL gives the selection ordered. Deselecting with EM_SETSEL(-1, 0) leaves the caret where it stood, on
+// Windows and Wine alike, but the documentation does not say so: a caret found at neither end is taken to stand
+// at the far one, which at worst turns the selection round.
+LogSelection TMemo::TakeSelection() const
 {
-    return GetWindowTextLengthW(Handle());
+    const auto [start, stop] = SelectedRange();
+    if (start == stop)
+        return {start, stop};
+    ControlProc(EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    const std::size_t caret = SelectedRange().first == start ? start : stop;
+    return {caret == start ? stop : start, caret};
 }
 
-void TMemo::Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable)
+// EM_SETSEL puts the caret at its second position, the anchor at its first.
+void TMemo::Select(LogSelection selection) const
 {
-    SendMessageW(Handle(), EM_SETSEL, start, stop);
-    ReplaceSelection(text, undoable);
+    ControlProc(EM_SETSEL, selection.anchor, selection.caret);
 }
 
-void TMemo::ReplaceSelection(std::wstring_view text, bool undoable)
+void TMemo::Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const
 {
-    const HWND memo = Handle();
     const std::wstring replacement(text);
-    ownEdit_ = true;
-    SendMessageW(memo, EM_REPLACESEL, undoable, reinterpret_cast<LPARAM>(replacement.c_str()));
-    ownEdit_ = false;
-    SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
+    ControlProc(EM_SETSEL, start, stop);
+    ControlProc(EM_REPLACESEL, undoable, reinterpret_cast<LPARAM>(replacement.c_str()));
+    ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 
-void TMemo::OwnLastLine()
+// An edit the program makes without undo empties the control's own record, and with it the Undo that the
+// control's context menu offers. Which record the menu reads, and that its Undo then sends WM_UNDO, which the
+// memo takes, is observed, not documented: the last character, replaced by itself, refills the control's record
+// while the model has an edit to take back, so the menu offers it; where the menu's Undo acted on the control's
+// own record instead, it would change nothing.
+void TMemo::OfferUndo(std::wstring_view appended, std::size_t end) const
 {
-    const HWND memo = Handle();
-    appendedStart_ = SendMessageW(memo, EM_LINEINDEX, SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1, 0);
-    appendedEnd_ = TextLength();
-    appendedHasText_ = appendedEnd_ > appendedStart_;
-    SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
-}
-
-bool TMemo::LastLineIsOwn(int end) const
-{
-    return appendedStart_ >= 0 && end == appendedEnd_;
-}
-
-// Each question about lines walks the control's list of them, which grows with the log; while the last line
-// is still the one the memo appended, nothing needs to be asked.
-bool TMemo::LastLineHasText(int end) const
-{
-    if (LastLineIsOwn(end))
-        return appendedHasText_;
-    return SendMessageW(Handle(), EM_LINELENGTH, end, 0) > 0;
+    if (model_.CanUndo() && !appended.empty())
+        Replace(end - 1, end, appended.substr(appended.size() - 1), true);
 }
 
 // Measured once per font from where two lines start; 0 where the first visible line has no next with text
@@ -65,13 +84,11 @@ int TMemo::LineHeight(LRESULT firstVisible)
 {
     if (lineHeight_ > 0)
         return lineHeight_;
-    const HWND memo = Handle();
-    const LRESULT top = SendMessageW(memo, EM_LINEINDEX, firstVisible, 0);
-    const LRESULT next = SendMessageW(memo, EM_LINEINDEX, firstVisible + 1, 0);
-    if (top < 0 || next < 0 || next >= TextLength())
+    const LRESULT top = ControlProc(EM_LINEINDEX, firstVisible, 0);
+    const LRESULT next = ControlProc(EM_LINEINDEX, firstVisible + 1, 0);
+    if (top < 0 || next < 0 || static_cast<std::size_t>(next) >= TextLength())
         return 0;
-    const auto y
-        = [&](LRESULT index) { return static_cast<short>(HIWORD(SendMessageW(memo, EM_POSFROMCHAR, index, 0))); };
+    const auto y = [&](LRESULT index) { return static_cast<short>(HIWORD(ControlProc(EM_POSFROMCHAR, index, 0))); };
     lineHeight_ = y(next) - y(top);
     return lineHeight_;
 }
@@ -79,15 +96,14 @@ int TMemo::LineHeight(LRESULT firstVisible)
 // None where the last line is the first visible one, or no line height can be measured: the end is in view.
 std::optional<TMemo::View> TMemo::CurrentView()
 {
-    const HWND memo = Handle();
     View view;
-    view.firstLine = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
-    view.lastLine = SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
+    view.firstLine = ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0);
+    view.lastLine = ControlProc(EM_GETLINECOUNT, 0, 0) - 1;
     view.lineHeight = view.lastLine > view.firstLine ? LineHeight(view.firstLine) : 0;
     if (view.lineHeight <= 0)
         return std::nullopt;
     RECT text;
-    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    ControlProc(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     view.textHeight = text.bottom - text.top;
     return view;
 }
@@ -108,59 +124,34 @@ void TMemo::ScrollToLastLine()
         return;
     const LRESULT shown = std::max<LRESULT>(1, view->textHeight / view->lineHeight);
     if (view->lastLine - shown + 1 > view->firstLine)
-        SendMessageW(Handle(), EM_LINESCROLL, 0, view->lastLine - shown + 1 - view->firstLine);
+        ControlProc(EM_LINESCROLL, 0, view->lastLine - shown + 1 - view->firstLine);
 }
 
 void TMemo::AppendLine(std::wstring_view line)
 {
-    const HWND memo = Handle();
     NoticeUnseenEdits();
-    const int end = TextLength();
-    const bool lastLineHasText = LastLineHasText(end);
-    // The new line must not be glued to a last line that has text.
-    std::wstring text = lastLineHasText ? L"\r\n" : L"";
-    text += line;
-    const int newEnd = end + static_cast<int>(text.size());
+    const std::size_t end = TextLength();
+    const LogSelection selection = TakeSelection();
+    const LogModel::Append append = model_.AppendLine(line, end, selection, LastLineInView());
+    const std::size_t newEnd = end + append.text.size();
 
-    const Selection selection = CurrentSelection();
-    const bool caretAtEnd = selection.start == static_cast<DWORD>(end) && selection.stop == selection.start;
-    // The person is typing a line of their own at the end: the new line goes in after it, and their caret stays.
-    const bool typingAtEnd = caretAtEnd && lastLineHasText && !LastLineIsOwn(end);
-    const bool follow = LastLineInView();
-    // A line that goes in with nothing to undo clears the control's own record, which its context menu reads; a
-    // last character replaced by itself refills it, and the control's own undo of that changes nothing.
-    const auto keepUndoOffered = [&] {
-        if (edit_ && !text.empty())
-            Replace(newEnd - 1, newEnd, std::wstring_view(text).substr(text.size() - 1), true);
-    };
-
-    if (caretAtEnd && !typingAtEnd && follow) {
-        ReplaceSelection(text, false);
-        keepUndoOffered();
+    if (append.caretFollows && append.viewFollows) {
+        // The caret is at the end: the line goes in there, as typed, and the view is brought to it.
+        Replace(end, end, append.text, false);
+        OfferUndo(append.text, newEnd);
         ScrollToLastLine();
-    } else {
-        const LRESULT firstVisible = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
-        // Selections come back ordered; deselecting collapses one onto the caret, which tells which end it was.
-        SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(-1), 0);
-        const DWORD caret = CurrentSelection().start;
-        const DWORD anchor = caret == selection.start ? selection.stop : selection.start;
-
-        // The text goes in and the view is put back or moved on: drawn at neither step, the reader sees no jump.
-        const HeldDrawing held(memo, RDW_INVALIDATE);
-        Replace(end, end, text, false);
-        keepUndoOffered();
-        if (!caretAtEnd || typingAtEnd)
-            SendMessageW(memo, EM_SETSEL, anchor, caret);
-        if (follow)
-            ScrollToLastLine();
-        else
-            SendMessageW(memo, EM_LINESCROLL, 0, firstVisible - SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+        return;
     }
-    if (edit_ && !lastLineHasText && edit_->position + edit_->inserted.size() == static_cast<std::size_t>(end))
-        lineFollowsEdit_ = true;
-    appendedStart_ = end + (lastLineHasText ? 2 : 0);
-    appendedEnd_ = newEnd;
-    appendedHasText_ = !line.empty();
+    const LRESULT firstVisible = ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0);
+    // The text goes in and the view is put back or moved on: drawn at neither step, the reader sees no jump.
+    const HeldDrawing held(Handle(), RDW_INVALIDATE);
+    Replace(end, end, append.text, false);
+    OfferUndo(append.text, newEnd);
+    Select(append.caretFollows ? LogSelection{newEnd, newEnd} : selection);
+    if (append.viewFollows)
+        ScrollToLastLine();
+    else
+        ControlProc(EM_LINESCROLL, 0, firstVisible - ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0));
 }
 
 bool TMemo::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
@@ -182,16 +173,16 @@ DWORD TMemo::Style() const
 
 void TMemo::HandleCreated()
 {
-    // The log is never trimmed, so the default limit of about 32,000 characters would cut it silently.
-    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
-    // The log starts following its end: new lines come into view until the reader moves the caret away.
-    const int end = TextLength();
-    SendMessageW(Handle(), EM_SETSEL, end, end);
-    OwnLastLine();
     // Every message of the log passes through here, the appends' too. SetWindowSubclass would look its record
     // up as a window property at each one, twice; the memo is found from the window's own data instead.
     controlProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::WindowProc)));
+    // The log is never trimmed, so the default limit of about 32,000 characters would cut it silently.
+    ControlProc(EM_SETLIMITTEXT, 0, 0);
+    TextSet();
+    // The log starts following its end: new lines come into view until the reader moves the caret away.
+    const std::size_t end = TextLength();
+    Select({end, end});
 }
 
 }  // namespace vcl

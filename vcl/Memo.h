@@ -6,22 +6,33 @@
 #include <string_view>
 
 #include "vcl/Controls.h"
-#include "vcl/TextChange.h"
+#include "vcl/ErrorOwner.h"
+#include "vcl/LogModel.h"
 
 namespace vcl {
 
+// The characters from `start` to `stop` of an edit control, read where the control keeps them rather than
+// copying its whole text; none where the control gives no text.
+std::optional<std::wstring> ReadEditText(HWND edit, std::size_t start, std::size_t stop);
+
 // The log: a multi-line text box that wraps long lines and shows no scroll bars. The program appends lines to it
-// while a person reads it, selects in it, types notes into it and takes their edits back.
+// while a person reads it, selects in it, types notes into it and takes their edits back; where each line goes,
+// where the person's caret, selection and view go and what an undo takes back are the rules of `LogModel`.
 class TMemo : public TControl {
 public:
+    using TextReader = decltype(&ReadEditText);
+
+    // What its own handling throws goes to `owner`.
+    explicit TMemo(TErrorOwner& owner) : owner_(owner) {}
+
     std::wstring Text() const { return WindowText(); }
-    // Adds `line` as the new last line, without rewriting the text before it. The view follows the new line only
-    // where the last line was in view before it went in. A caret at the end of a line the person is typing stays
-    // there, the new line going in after theirs; a caret at the end of anything else follows the end; any other
-    // selection stays as it is.
+    // Adds `line` at the end, on a line of its own, without rewriting the text before it.
     void AppendLine(std::wstring_view line);
 
     bool ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent) override;
+
+    // Lets a test stand in for a reading of the text that fails, as an allocation for a long stretch can.
+    void UseTextReader(TextReader reader) { readText_ = reader; }
 
 protected:
     const wchar_t* WindowClass() const override { return L"EDIT"; }
@@ -33,31 +44,32 @@ protected:
     void FontChanged() override { lineHeight_ = 0; }
 
 private:
+    // The log's own window procedure (MemoEdits.cpp): its keys, and the person's edits told to the model.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
-    // The control's own handling of a message.
-    LRESULT ControlProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // Lets the control take a message that may edit the text, and records what it changed as the person's edit.
+    // Lets the control take a message that may edit the text, and tells the model what it changed.
     LRESULT RecordEdit(UINT message, WPARAM wParam, LPARAM lParam);
-    void Record(const TextChange& change);
     // Takes the person's last edit back, or puts it in again after an undo. False when there is none.
     bool Undo();
-    // Forgets the record where the text changed in a way this memo did not see.
+    // Tells the model where the text changed in a way the memo did not see.
     void NoticeUnseenEdits();
-    // Replaces the characters from `start` to `stop` with `text`, as the program, not the person.
-    void Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable);
-    void ReplaceSelection(std::wstring_view text, bool undoable);
+    // The text was set whole, by the program.
+    void TextSet();
 
-    struct Selection {
-        DWORD start = 0, stop = 0;
-    };
-    Selection CurrentSelection() const;
-
-    // Takes the last line as one the memo wrote.
-    void OwnLastLine();
-    int TextLength() const;
-    bool LastLineIsOwn(int end) const;
-    bool LastLineHasText(int end) const;
+    // Reading the control and changing it as the program (Memo.cpp).
+    // The control's own handling of a message: what the memo sends this way is never taken for the person's.
+    LRESULT ControlProc(UINT message, WPARAM wParam, LPARAM lParam) const;
+    std::size_t TextLength() const;
+    // The selection, first character first.
+    std::pair<std::size_t, std::size_t> SelectedRange() const;
+    // The selection with its caret end; it leaves nothing selected.
+    LogSelection TakeSelection() const;
+    void Select(LogSelection selection) const;
+    // Replaces the characters from `start` to `stop` with `text`, the control's own undo taking it back or not.
+    void Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const;
+    // Keeps the control's own undo record in step with the model's, for what reads it, once `appended` went in
+    // at the end, which is now `end`.
+    void OfferUndo(std::wstring_view appended, std::size_t end) const;
     int LineHeight(LRESULT firstVisible);
     // Where the view stands: its first line, the text's last line, a line's height and the height of the
     // formatting rectangle.
@@ -70,19 +82,9 @@ private:
     bool LastLineInView();
     void ScrollToLastLine();
 
-    // The person's last edit, or after an undo the edit that puts it in again.
-    std::optional<TextChange> edit_;
-    // The next edit of the person may carry on the recorded one.
-    bool carryOn_ = false;
-    // A line this memo appended starts right where the recorded edit ends, with no line break between.
-    bool lineFollowsEdit_ = false;
-    // Set while the memo edits its own text, so that it is not taken for the person's.
-    bool ownEdit_ = false;
-
-    // Where the last line this memo appended starts and where the text ended after it, while that line is still
-    // untouched; -1 otherwise. Whether that line had text.
-    std::ptrdiff_t appendedStart_ = -1, appendedEnd_ = -1;
-    bool appendedHasText_ = false;
+    TErrorOwner& owner_;
+    LogModel model_{0, 0};
+    TextReader readText_ = &ReadEditText;
     // The edit control's own window procedure, which the memo's hands every message on to.
     WNDPROC controlProc_ = nullptr;
     // The height of a line in pixels; 0 until measured for the current font.

@@ -1,5 +1,6 @@
-// The log's own handling of what a person does in it: Esc, and the record of their last edit that Ctrl+Z, the
-// context menu, WM_UNDO and EM_UNDO take back and put in again, whatever lines went in since.
+// The log's own window procedure: Esc, and the person's edits, told to the model as they are made and taken
+// back and put in again by Ctrl+Z, Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in
+// since.
 #include "vcl/Memo.h"
 
 #include <algorithm>
@@ -8,18 +9,8 @@ namespace vcl {
 namespace {
 
 constexpr WPARAM kCtrlZ = 0x1A;
-
-// The characters from `start` to `stop`, read where the control keeps them rather than copying its whole text.
-std::optional<std::wstring> TextRange(HWND memo, std::size_t start, std::size_t stop)
-{
-    const HLOCAL buffer = reinterpret_cast<HLOCAL>(SendMessageW(memo, EM_GETHANDLE, 0, 0));
-    const auto* text = buffer ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr;
-    if (!text)
-        return std::nullopt;
-    std::wstring range(text + start, text + stop);
-    LocalUnlock(buffer);
-    return range;
-}
+// The character Ctrl+Backspace types, which the edit control takes as deleting the word before the caret.
+constexpr WPARAM kCtrlBackspace = 0x7F;
 
 // Messages through which a person edits the text: typing, Delete, Backspace, the clipboard's commands.
 bool MayEdit(UINT message, WPARAM wParam)
@@ -43,12 +34,14 @@ bool MayEdit(UINT message, WPARAM wParam)
 
 LRESULT CALLBACK TMemo::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return static_cast<TMemo*>(FromHandle(window))->Message(message, wParam, lParam);
-}
-
-LRESULT TMemo::ControlProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return CallWindowProcW(controlProc_, Handle(), message, wParam, lParam);
+    auto* memo = static_cast<TMemo*>(FromHandle(window));
+    // Nothing may reach the system: it is shown the way the application shows errors.
+    try {
+        return memo->Message(message, wParam, lParam);
+    } catch (...) {
+        memo->owner_.ShowException(std::current_exception());
+        return 0;
+    }
 }
 
 LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
@@ -87,107 +80,82 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return Undo();
     case EM_CANUNDO:
         NoticeUnseenEdits();
-        return edit_.has_value();
+        return model_.CanUndo();
     case EM_EMPTYUNDOBUFFER:
-        edit_.reset();
+        model_.TextChangedUnseen();
         break;
     case WM_SETTEXT: {
-        // Text set whole is the program's, as the memo's first line is.
         const LRESULT result = ControlProc(message, wParam, lParam);
-        edit_.reset();
-        OwnLastLine();
+        TextSet();
         return result;
     }
     }
-    if (!ownEdit_ && MayEdit(message, wParam))
+    if (MayEdit(message, wParam))
         return RecordEdit(message, wParam, lParam);
     return ControlProc(message, wParam, lParam);
+}
+
+// Text set whole is the program's, as the log's first line is.
+void TMemo::TextSet()
+{
+    const std::wstring text = WindowText();
+    const std::size_t lastBreak = text.rfind(L'\n');
+    model_.TextSet(text.size(), lastBreak == std::wstring::npos ? 0 : lastBreak + 1);
+    ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 
 // The memo clears the modify flag after each edit it makes or records; the control sets it whenever the text
 // changes.
 void TMemo::NoticeUnseenEdits()
 {
-    const HWND memo = Handle();
-    if (!SendMessageW(memo, EM_GETMODIFY, 0, 0))
+    if (!ControlProc(EM_GETMODIFY, 0, 0))
         return;
-    edit_.reset();
-    appendedStart_ = appendedEnd_ = -1;
-    SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
+    model_.TextChangedUnseen();
+    ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 
 LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND memo = Handle();
     NoticeUnseenEdits();
     // What a key or a command changes lies within the lines around the selection: the line before it (Backspace
     // at a line's start) to the line after it (Delete at a line's end, Ctrl+Delete to the end of the next).
-    const Selection selection = CurrentSelection();
-    const int length = TextLength();
-    const LRESULT lines = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
-    const LRESULT firstLine = std::max<LRESULT>(0, SendMessageW(memo, EM_LINEFROMCHAR, selection.start, 0) - 1);
-    const LRESULT pastLastLine = SendMessageW(memo, EM_LINEFROMCHAR, selection.stop, 0) + 2;
-    const std::ptrdiff_t from = SendMessageW(memo, EM_LINEINDEX, firstLine, 0);
-    const std::ptrdiff_t to = pastLastLine < lines ? SendMessageW(memo, EM_LINEINDEX, pastLastLine, 0) : length;
-    const std::optional<std::wstring> before = TextRange(memo, from, to);
+    const auto [start, stop] = SelectedRange();
+    const std::size_t length = TextLength();
+    const LRESULT lines = ControlProc(EM_GETLINECOUNT, 0, 0);
+    const LRESULT firstLine = std::max<LRESULT>(0, ControlProc(EM_LINEFROMCHAR, start, 0) - 1);
+    const LRESULT pastLastLine = ControlProc(EM_LINEFROMCHAR, stop, 0) + 2;
+    const std::size_t from = ControlProc(EM_LINEINDEX, firstLine, 0);
+    const std::size_t to = pastLastLine < lines ? ControlProc(EM_LINEINDEX, pastLastLine, 0) : length;
+    const std::optional<std::wstring> before = readText_(Handle(), from, to);
 
     const LRESULT result = ControlProc(message, wParam, lParam);
-    if (!SendMessageW(memo, EM_GETMODIFY, 0, 0))
+    if (!ControlProc(EM_GETMODIFY, 0, 0))
         return result;
-    SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
-    const std::ptrdiff_t newTo = to + TextLength() - length;
+    ControlProc(EM_SETMODIFY, FALSE, 0);
+    const std::size_t newLength = TextLength();
     const std::optional<std::wstring> after
-        = newTo >= from ? TextRange(memo, from, newTo) : std::optional<std::wstring>();
+        = to + newLength >= from + length ? readText_(Handle(), from, to + newLength - length) : std::nullopt;
     if (!before || !after) {
-        edit_.reset();
-        appendedStart_ = appendedEnd_ = -1;
+        model_.TextChangedUnseen();
         return result;
     }
-    if (const std::optional<TextChange> change = ChangeBetween(*before, *after, from)) {
-        Record(*change);
-        if (!(carryOn_ && edit_ && CarryOn(*edit_, *change))) {
-            edit_ = *change;
-            lineFollowsEdit_ = false;
-        }
-        carryOn_ = true;
-    }
+    const bool backwards = (message == WM_CHAR && (wParam == VK_BACK || wParam == kCtrlBackspace))
+                           || (message == WM_KEYDOWN && wParam == VK_BACK);
+    if (const std::optional<TextChange> change = ChangeAt(*before, *after, from, start, backwards))
+        model_.PersonEdited(*change, start == stop);
     return result;
-}
-
-// An edit before the memo's own last line and the break that leads to it moves that line; any other makes the
-// line the person's.
-void TMemo::Record(const TextChange& change)
-{
-    if (appendedStart_ < 0)
-        return;
-    if (static_cast<std::ptrdiff_t>(change.position + change.removed.size()) + 2 > appendedStart_) {
-        appendedStart_ = appendedEnd_ = -1;
-        return;
-    }
-    const std::ptrdiff_t grown
-        = static_cast<std::ptrdiff_t>(change.inserted.size()) - static_cast<std::ptrdiff_t>(change.removed.size());
-    appendedStart_ += grown;
-    appendedEnd_ += grown;
 }
 
 bool TMemo::Undo()
 {
     NoticeUnseenEdits();
-    if (!edit_)
+    const std::optional<LogModel::Undo> undo = model_.TakeBack();
+    if (!undo)
         return false;
-    TextChange change = *edit_;
-    // What comes back must not glue the line that went in after the edit to the person's text.
-    if (lineFollowsEdit_ && !change.removed.empty() && change.removed.back() != L'\n')
-        change.removed += L"\r\n";
     // Undoable, so that the control's own record, which its context menu reads, holds the way back too.
-    Replace(change.position, change.position + change.inserted.size(), change.removed, true);
-    const HWND memo = Handle();
-    SendMessageW(memo, EM_SETSEL, change.position, change.position + change.removed.size());
-    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
-    Record(change.Inverse());
-    edit_ = change.Inverse();
-    carryOn_ = false;
-    lineFollowsEdit_ = false;
+    Replace(undo->start, undo->stop, undo->text, true);
+    Select(undo->selection);
+    ControlProc(EM_SCROLLCARET, 0, 0);
     return true;
 }
 

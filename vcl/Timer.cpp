@@ -11,7 +11,7 @@ constexpr UINT_PTR kTimerId = 1;
 
 }  // namespace
 
-TTimer::TTimer(TTimerOwner& owner) : owner_(owner)
+TTimer::TTimer(TErrorOwner& owner) : owner_(owner)
 {
     static const wchar_t kClassName[] = L"VantrelTimer";
     RegisterWindowClass(kClassName, &TTimer::WindowProc);

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <exception>
 
 #include "vcl/Controls.h"
+#include "vcl/ErrorOwner.h"
 #include "vcl/Handles.h"
 
 namespace vcl {
@@ -16,16 +16,6 @@ public:
     using Exception::Exception;
 };
 
-// What a timer needs of whoever holds it.
-class TTimerOwner {
-public:
-    // Shows what a tick's handler threw; nothing may reach the system.
-    virtual void ShowException(std::exception_ptr error) = 0;
-
-protected:
-    ~TTimerOwner() = default;
-};
-
 // A window timer: ticks arrive through the message loop, so they never overlap other handlers. It runs
 // while it is enabled, has a non-zero interval and a handler.
 class TTimer : public TLayoutComponent {
@@ -33,7 +23,7 @@ public:
     using SetTimerFunction = decltype(&::SetTimer);
 
     // Throws Exception when the system gives no window for it.
-    explicit TTimer(TTimerOwner& owner);
+    explicit TTimer(TErrorOwner& owner);
     ~TTimer() override;
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
@@ -57,7 +47,7 @@ private:
     void Tick();
     void Rearm();
 
-    TTimerOwner& owner_;
+    TErrorOwner& owner_;
     UniqueWindow window_;
     SetTimerFunction setTimer_ = &::SetTimer;
     bool enabled_ = true;

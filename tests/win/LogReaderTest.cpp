@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tests/win/MainWindowFixture.h"
+#include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
 #include "tests/win/RunningCopy.h"
 
@@ -48,6 +51,17 @@ ContextMenu OpenContextMenu(HWND memo, std::initializer_list<WPARAM> keys)
     SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), MAKELPARAM(place.left + 10, place.top + 10));
     watcher.join();
     return seen;
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text)
+{
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(copy)));
+    GlobalUnlock(copy);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, copy);
+    CloseClipboard();
 }
 
 class LogReader : public MainWindowTest {
@@ -211,7 +225,8 @@ TEST_F(LogReader, ALineGoesOnALineOfItsOwnWhateverTheUserDidSinceTheLastOne)
              SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r\nmy note"));
          },
          {L"Find! 12:34:56", L"my note", L"Find! 12:34:57"}},
-        // As long as before, so only the modify flag tells: the empty last line takes the next line.
+        // As long as before, so only the modify flag tells. The empty last line is the person's: the next line goes
+        // in after it.
         {"emptied the last line and typed as many characters at the start",
          [](HWND memo) {
              const int end = GetWindowTextLengthW(memo);
@@ -220,7 +235,7 @@ TEST_F(LogReader, ALineGoesOnALineOfItsOwnWhateverTheUserDidSinceTheLastOne)
              SendMessageW(memo, EM_SETSEL, 0, 0);
              SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"my own notes: "));
          },
-         {L"Find! 12:34:55", L"Find! 12:34:57"}},
+         {L"Find! 12:34:55", L"", L"Find! 12:34:57"}},
         {"nothing", [](HWND) {}, {L"Find! 12:34:55", L"Find! 12:34:56", L"Find! 12:34:57"}},
     };
     for (const auto& c : kEdits) {
@@ -244,6 +259,20 @@ TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
         const char* edit;
         void (*make)(HWND memo);
     } kEdits[] = {
+        // A line that went in on the empty line Enter made was joined to the line before by the undo.
+        {"Enter at the end of a line of the watch",
+         [](HWND memo) {
+             const int end = GetWindowTextLengthW(memo);
+             SendMessageW(memo, EM_SETSEL, end, end);
+             SendMessageW(memo, WM_CHAR, L'\r', 1);
+         }},
+        {"a paste that ends in a line break, at the end",
+         [](HWND memo) {
+             PutOnClipboard(memo, L"pasted\r\n");
+             const int end = GetWindowTextLengthW(memo);
+             SendMessageW(memo, EM_SETSEL, end, end);
+             SendMessageW(memo, WM_CHAR, 0x16, 1);  // Ctrl+V
+         }},
         {"Ctrl+A and Delete",
          [](HWND memo) {
              SendMessageW(memo, EM_SETSEL, 0, -1);
@@ -257,14 +286,7 @@ TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
          }},
         {"a paste over a selection",
          [](HWND memo) {
-             const std::wstring pasted = L"pasted\r\ntext";
-             HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
-             std::copy_n(pasted.c_str(), pasted.size() + 1, static_cast<wchar_t*>(GlobalLock(copy)));
-             GlobalUnlock(copy);
-             ASSERT_TRUE(OpenClipboard(memo));
-             EmptyClipboard();
-             SetClipboardData(CF_UNICODETEXT, copy);
-             CloseClipboard();
+             PutOnClipboard(memo, L"pasted\r\ntext");
              SendMessageW(memo, EM_SETSEL, 9, 30);
              SendMessageW(memo, WM_CHAR, 0x16, 1);  // Ctrl+V
          }},
@@ -354,11 +376,15 @@ TEST_F(LogReader, ANoteTypedAtTheEndStaysWholeAndLinesGoInAfterIt)
     static const struct {
         const char* where;
         const wchar_t* first;  // typed before the note
+        bool tickBeforeNote;   // a line goes in between the first keys and the note
         const wchar_t* note;
         const wchar_t* log;  // the log afterwards, "%" standing for a line of the watch
     } kNotes[] = {
-        {"on a new line", L"\r", L"NOTE", L"Memo1(\r\n%)+\r\nNOTE(\r\n%)+"},
-        {"straight after a line of the watch", L"", L"NOTE", L"Memo1(\r\n%)*\r\n%NOTE(\r\n%)+"},
+        {"on a new line", L"\r", false, L"NOTE", L"Memo1(\r\n%)+\r\nNOTE(\r\n%)+"},
+        // The line went in on the empty line Enter made, the caret followed it and the note was glued to it.
+        {"on a new line, a tick falling between Enter and the note", L"\r", true, L"NOTE",
+         L"Memo1(\r\n%)+\r\nNOTE(\r\n%)+"},
+        {"straight after a line of the watch", L"", false, L"NOTE", L"Memo1(\r\n%)*\r\n%NOTE(\r\n%)+"},
     };
     Watch();
     for (const auto& n : kNotes) {
@@ -368,6 +394,8 @@ TEST_F(LogReader, ANoteTypedAtTheEndStaysWholeAndLinesGoInAfterIt)
         SendMessageW(memo_, EM_SETSEL, 5, 5);
         WaitForTicks(1);
         Type(n.first);
+        if (n.tickBeforeNote)
+            WaitForTicks(1);
         for (wchar_t key : std::wstring_view(n.note)) {
             Type(std::wstring(1, key));
             WaitForTicks(1);
@@ -403,6 +431,75 @@ TEST_F(LogReader, TheContextMenuOffersUndoExactlyWhenThereIsAnEditToTakeBack)
     ASSERT_TRUE(after.shown);
     EXPECT_TRUE(after.undoOffered) << "Undo not offered after an edit and lines since";
     EXPECT_EQ(Form1->Memo1->Text(), L"Memo1" + logged) << "the menu's Undo did not bring the edit back";
+}
+
+// Deleting a selection is an edit of its own, as the edit control's own undo takes it: folded into the typing
+// before it, its undo took the whole run back, and what had been typed was lost.
+TEST_F(LogReader, UndoBringsBackADeletedSelectionWhateverDeletedIt)
+{
+    static const struct {
+        const char* deletion;
+        void (*apply)(HWND memo);
+    } kDeletions[] = {
+        {"Delete", [](HWND memo) { SendMessageW(memo, WM_KEYDOWN, VK_DELETE, 1); }},
+        {"Ctrl+X", [](HWND memo) { SendMessageW(memo, WM_CHAR, 0x18, 1); }},
+        {"the menu's Cut", [](HWND memo) { SendMessageW(memo, WM_CUT, 0, 0); }},
+        {"the menu's Delete", [](HWND memo) { SendMessageW(memo, WM_CLEAR, 0, 0); }},
+    };
+    for (const auto& d : kDeletions) {
+        SCOPED_TRACE(d.deletion);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        Type(L"\rabc def");
+        const std::wstring typed = Form1->Memo1->Text();
+        Press(VK_HOME, VK_SHIFT);
+        ASSERT_EQ(Selection(), std::make_pair(DWORD{23}, DWORD{30}));
+        d.apply(memo_);
+        ASSERT_EQ(Form1->Memo1->Text(), L"Memo1\r\nFind! 12:34:50\r\n");
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(), typed);
+    }
+}
+
+// The change an undo takes back was found by code unit, so an emoji pasted before another with the same first
+// half was found to start between that half and the next; the undo's selection split a character, and the next
+// key left halves of characters behind.
+TEST_F(LogReader, UndoNeverLeavesTheCaretInsideACharacter)
+{
+    const std::wstring grinning = L"\xD83D\xDE00", beaming = L"\xD83D\xDE01";
+    SetWindowTextW(memo_, (L"x" + grinning).c_str());
+    SetFocus(memo_);
+    SendMessageW(memo_, EM_SETSEL, 1, 1);
+    PutOnClipboard(memo_, beaming);
+    SendMessageW(memo_, WM_CHAR, 0x16, 1);  // Ctrl+V
+    ASSERT_EQ(Form1->Memo1->Text(), L"x" + beaming + grinning);
+    SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+    EXPECT_EQ(Form1->Memo1->Text(), L"x" + grinning);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{1}, DWORD{1}));
+    Type(L"a");
+    EXPECT_EQ(Form1->Memo1->Text(), L"xa" + grinning);
+}
+
+// What the log's own handling throws is shown the way the application shows errors, as in every other window
+// procedure, and the log goes on: it once ended the process, the log with it.
+TEST_F(LogReader, WhatTheLogsOwnHandlingThrowsIsShownAndTheLogGoesOn)
+{
+    SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+    SetFocus(memo_);
+    SendMessageW(memo_, EM_SETSEL, 0, -1);
+    Form1->Memo1->UseTextReader(
+        [](HWND, std::size_t, std::size_t) -> std::optional<std::wstring> { throw std::bad_alloc(); });
+    MessageBoxWatcher watcher;
+    SendMessageW(memo_, WM_KEYDOWN, VK_DELETE, 1);
+    const MessageBoxWatcher::Seen box = watcher.Result();
+    Form1->Memo1->UseTextReader(&vcl::ReadEditText);
+    EXPECT_TRUE(box.shown) << "nothing was shown";
+    EXPECT_EQ(box.text, L"std::bad_alloc");
+    EXPECT_TRUE(IsWindow(memo_));
+    EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nFind! 12:34:50");
+    Form1->Memo1->AppendLine(L"Find! 12:34:51");
+    EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nFind! 12:34:50\r\nFind! 12:34:51");
 }
 
 }  // namespace

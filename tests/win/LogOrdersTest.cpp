@@ -1,0 +1,223 @@
+// The real log watched at 10 ms while real keys go in, in orders drawn from fixed seeds: after every key and
+// every tick, what the control shows is checked against the log's promises (tests/log/LogOracle.h), so a tick
+// that falls between any two keys is tried.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/log/LogOracle.h"
+#include "tests/log/LogSteps.h"
+#include "tests/win/MainWindowFixture.h"
+#include "tests/win/MessagePump.h"
+#include "tests/win/RunningCopy.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The key-downs the thread has taken from its queue, counted by a message hook.
+int keyDownsTaken = 0;
+
+LRESULT CALLBACK CountKeyDowns(int code, WPARAM removed, LPARAM message)
+{
+    const MSG& taken = *reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removed == PM_REMOVE && taken.message == WM_KEYDOWN)
+        ++keyDownsTaken;
+    return CallNextHookEx(nullptr, code, removed, message);
+}
+
+INPUT Key(WORD virtualKey, wchar_t unit, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = unit;
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+class LogOrders : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        memo_ = Form1->Memo1->Handle();
+        hook_ = SetWindowsHookExW(WH_GETMESSAGE, &CountKeyDowns, nullptr, GetCurrentThreadId());
+        // Every tick is seen: what the person did before it, then the line it appended.
+        Form1->Timer1->OnTimer = [this, handler = Form1->Timer1->OnTimer](vcl::TObject* sender) {
+            if (oracle_) {
+                SeePerson();
+                handler(sender);
+                oracle_->Appended(Read());
+                ++ticks_;
+            } else {
+                handler(sender);
+            }
+        };
+        Form1->Edit1->SetText(L"10");
+        Click(Form1->Button1);
+        ASSERT_EQ(Form1->Button1->Caption(), L"Pause");
+    }
+    void TearDown() override
+    {
+        UnhookWindowsHookEx(hook_);
+        MainWindowTest::TearDown();
+    }
+
+    LogOracle::State Read() const
+    {
+        DWORD start = 0, stop = 0;
+        SendMessageW(memo_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
+        return {Form1->Memo1->Text(), {start, stop}};
+    }
+
+    // What the person's key changed, if it changed anything yet.
+    void SeePerson()
+    {
+        const LogOracle::State now = Read();
+        if (now.text == oracle_->Now().text && now.selection == oracle_->Now().selection)
+            return;
+        if (undoing_) {
+            oracle_->Undid(now);
+            undoing_ = false;
+        } else if (now.text != oracle_->Now().text) {
+            oracle_->Edited(now, backwards_);
+        } else {
+            oracle_->Moved(now);
+        }
+    }
+
+    // Presses the keys, a key-down each, and runs the loop until the thread has read them all and what they
+    // typed.
+    void Press(std::vector<INPUT> inputs)
+    {
+        const int downs = static_cast<int>(std::count_if(
+            inputs.begin(), inputs.end(), [](const INPUT& i) { return !(i.ki.dwFlags & KEYEVENTF_KEYUP); }));
+        const int target = keyDownsTaken + downs;
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        ASSERT_TRUE(PumpUntil([&] { return keyDownsTaken >= target; }, 5s)) << "the keys never came";
+        vcl::Application->ProcessMessages();
+    }
+    void PressWith(WORD modifier, WORD key)
+    {
+        Press({Key(modifier, 0, 0), Key(key, 0, 0), Key(key, 0, KEYEVENTF_KEYUP), Key(modifier, 0, KEYEVENTF_KEYUP)});
+    }
+    void PressKey(WORD key) { Press({Key(key, 0, 0), Key(key, 0, KEYEVENTF_KEYUP)}); }
+    // Characters as a keyboard or an input method sends them, a unit at a time; Enter for a line break.
+    void TypeKeys(std::wstring_view text)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, L"\r\n") == 0) {
+                PressKey(VK_RETURN);
+                ++i;
+            } else if (IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size()) {
+                Press({Key(0, text[i], KEYEVENTF_UNICODE), Key(0, text[i], KEYEVENTF_UNICODE | KEYEVENTF_KEYUP),
+                       Key(0, text[i + 1], KEYEVENTF_UNICODE),
+                       Key(0, text[i + 1], KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)});
+                ++i;
+            } else {
+                Press({Key(0, text[i], KEYEVENTF_UNICODE), Key(0, text[i], KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)});
+            }
+            SeePerson();
+        }
+    }
+    void PutOnClipboard(const std::wstring& text)
+    {
+        HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(copy)));
+        GlobalUnlock(copy);
+        ASSERT_TRUE(OpenClipboard(memo_));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, copy);
+        CloseClipboard();
+    }
+
+    void Play(const LogStep& step)
+    {
+        switch (step.kind) {
+        case LogStep::kType:
+            return TypeKeys(step.text);
+        case LogStep::kPaste:
+            PutOnClipboard(step.text);
+            PressWith(VK_CONTROL, 'V');
+            break;
+        case LogStep::kBackspace:
+            backwards_ = true;
+            PressKey(VK_BACK);
+            break;
+        case LogStep::kDelete:
+            PressKey(VK_DELETE);
+            break;
+        case LogStep::kCtrlBackspace:
+            backwards_ = true;
+            PressWith(VK_CONTROL, VK_BACK);
+            break;
+        case LogStep::kCut:
+            PressWith(VK_CONTROL, 'X');
+            break;
+        case LogStep::kUndo:
+            undoing_ = true;
+            PressWith(VK_CONTROL, 'Z');
+            break;
+        case LogStep::kSelect: {
+            // As a drag of the mouse leaves it: the anchor where it began, the caret where it ended.
+            const std::wstring& text = oracle_->Now().text;
+            const auto at
+                = [&](std::size_t back) { return SnapToCharacter(text, text.size() - std::min(back, text.size())); };
+            SendMessageW(memo_, EM_SETSEL, at(step.anchor), at(step.caret));
+            break;
+        }
+        case LogStep::kSelectAll:
+            PressWith(VK_CONTROL, 'A');
+            break;
+        case LogStep::kTick: {
+            const int target = ticks_ + 1;
+            ASSERT_TRUE(PumpUntil([&] { return ticks_ >= target; }, 5s)) << "the watch did not tick";
+            return;
+        }
+        }
+        SeePerson();
+        backwards_ = false;
+        // An undo that changed nothing is an undo all the same.
+        if (undoing_) {
+            oracle_->Undid(Read());
+            undoing_ = false;
+        }
+    }
+
+    RunningCopy notepad_{L"notepad.exe"};
+    HWND memo_ = nullptr;
+    HHOOK hook_ = nullptr;
+    std::optional<LogOracle> oracle_;
+    // The key in flight is an undo, or deletes back from the caret.
+    bool undoing_ = false;
+    bool backwards_ = false;
+};
+
+TEST_F(LogOrders, EveryPromiseHoldsWhereverTheTicksFallBetweenTheKeys)
+{
+    SetForegroundWindow(Form1->Handle());
+    ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }, 2s)) << "the window is not in front";
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SetFocus(memo_);
+        SetWindowTextW(memo_, L"Memo1");
+        SendMessageW(memo_, EM_SETSEL, 5, 5);
+        oracle_.emplace(Read());
+        std::mt19937 random(seed);
+        const auto next = [&](std::size_t choices) { return static_cast<std::size_t>(random() % choices); };
+        for (const LogStep& step : RandomLogSteps(40, next)) {
+            Play(step);
+            if (HasFatalFailure() || !oracle_->Faults().empty())
+                break;
+        }
+        EXPECT_EQ(oracle_->Faults(), std::vector<std::string>());
+        oracle_.reset();
+    }
+}
+
+}  // namespace
