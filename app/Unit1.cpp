@@ -117,8 +117,7 @@ void TForm1::EndMessage(vcl::TMessage& Message)
 // refuses the icon, the program minimises the ordinary way instead.
 void TForm1::HideToTray()
 {
-    tray::LetShellMessagesThrough(MessageFilterCall, Handle());
-    iconAdded_ = tray::AddIcon(NotifyIconShell, Handle(), vcl::Application->Icon());
+    iconAdded_ = tray::AddIcon(NotifyIconShell, MessageFilterCall, Handle(), vcl::Application->Icon());
     if (iconAdded_)
         SetVisible(false);
     else

@@ -31,8 +31,9 @@ import zlib
 WIDTH = 106
 HEIGHT = 128
 # The sizes of Windows' square slots: the small icon at 100 to 250 % (16 to 40), the large one at 100 to
-# 200 % (32 to 64), and the largest Explorer shows (256).
-SQUARE_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# 400 % (32 to 128), and the largest Explorer shows (256). Which image the system takes for a slot the icon has
+# no image of is not documented: the tall one, the nearest by size at 300 and 400 %, would come out squeezed.
+SQUARE_SIZES = (16, 20, 24, 32, 40, 48, 64, 96, 128, 256)
 # Larger images are stored as PNG.
 LARGEST_BITMAP = 128
 

@@ -39,8 +39,10 @@ BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
     return shell.notifyIcon(message, data);
 }
 
-bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
+bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HWND window, HICON icon)
 {
+    // An elevated run would otherwise hear nothing the shell says of the icon, even when it is placed.
+    LetShellMessagesThrough(filter, window);
     NOTIFYICONDATAW record = IconRecord(window, icon);
     // At version 4 the shell shows its own tooltip only for an icon added with this flag.
     record.uFlags |= NIF_SHOWTIP;

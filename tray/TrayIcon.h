@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "tray/ShellMessages.h"
+
 // The message through which the shell reports mouse and keyboard events on the notification-area icon.
 constexpr UINT WM_TRAYICON = WM_USER + 100;
 
@@ -23,8 +25,9 @@ NOTIFYICONDATAW IconRecord(HWND window, HICON icon);
 // The message a restarted shell sends every top-level window, having lost every icon.
 UINT TaskbarCreated();
 
-// Places the icon and asks for the shell's newer callbacks; false when the shell refuses the icon.
-bool AddIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
+// Lets the shell's messages for the icon through `window`'s message filter, through `filter`, then places the icon
+// and asks for the shell's newer callbacks; false when the shell refuses the icon.
+bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HWND window, HICON icon);
 // Removes the icon; the shell finds it by window and identifier, and one that is not there is no error.
 void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
 

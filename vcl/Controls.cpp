@@ -58,8 +58,23 @@ void TControl::CreateHandle(HWND parent, const TBounds& place, HFONT font, int i
     if (!handle_)
         throw Exception(L"Cannot create the window of " + Name());
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Beneath any procedure a control class puts in front in HandleCreated, which hands messages on to this one.
+    if (!accessibleName_.empty())
+        systemProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::NamedWindowProc)));
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HandleCreated();
+}
+
+// A client asks the control's own window for its accessible object, and for the system's controls builds it from
+// the control once the window has answered: the name is given while the question is being answered, so that
+// nothing of it is loaded in a run that no client asks.
+LRESULT CALLBACK TControl::NamedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TControl* control = FromHandle(window);
+    if (message == WM_GETOBJECT)
+        SendMessageW(GetAncestor(window, GA_ROOT), kAccessibleObjectAskedMessage, 0, reinterpret_cast<LPARAM>(window));
+    return CallWindowProcW(control->systemProc_, window, message, wParam, lParam);
 }
 
 void TControl::Place(const TBounds& place, HFONT font)

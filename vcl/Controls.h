@@ -27,6 +27,11 @@ public:
     virtual void Loaded() {}
 };
 
+// Sent by a control that has an accessible name to its top-level window when a client (a screen reader) asks the
+// control's window for its accessible object, before the answer is built; lParam is the control's window. A
+// number of the program's own range, the last one.
+constexpr UINT kAccessibleObjectAskedMessage = 0xBFFF;
+
 // A place and size within the parent's client area.
 struct TBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -73,7 +78,11 @@ protected:
     void SetInitialText(std::wstring text) { text_ = std::move(text); }
 
 private:
+    static LRESULT CALLBACK NamedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     HWND handle_ = nullptr;
+    // The system's procedure of a control that has an accessible name, beneath the control's own.
+    WNDPROC systemProc_ = nullptr;
     TBounds bounds_;
     int tabOrder_ = INT_MAX;
     std::wstring text_;

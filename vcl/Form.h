@@ -66,8 +66,8 @@ public:
     // shown, since each window activated takes that record.
     HWND LastActivePopup() const;
 
-    // How controls are named for screen readers, once the form is first shown; set before Build, to one that
-    // outlives the form.
+    // How controls are named for screen readers, each as a client first asks for it; set before Build, to one
+    // that outlives the form.
     AccessibleNaming* Annotation = &systemNaming_;
     // The system's DPI functions; set before Build.
     DpiFunctions DpiCalls = SystemDpiFunctions();

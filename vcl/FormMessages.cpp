@@ -99,13 +99,17 @@ std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_WINDOWPOSCHANGED: {
         const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
-        // Naming loads COM: the window shows without waiting for it, whichever way it is shown first.
-        if ((flags & SWP_SHOWWINDOW) && !names_.Given())
-            names_.Give(*Annotation, components_.Controls());
         if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
             owner_->FormVisibilityChanged();
         return std::nullopt;
     }
+    case kAccessibleObjectAskedMessage:
+        // Naming starts COM, which a run that no screen reader asks has no need of. The window is looked for among
+        // the form's own, as any program may send any number.
+        for (TControl* control : components_.Controls())
+            if (control->Handle() == reinterpret_cast<HWND>(lParam))
+                names_.Give(*Annotation, *control);
+        return 0;
     case kGetDpiScaledSizeMessage: {
         auto* size = reinterpret_cast<SIZE*>(lParam);
         *size = ScaledSize(*size, static_cast<UINT>(wParam));

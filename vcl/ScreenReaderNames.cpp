@@ -1,17 +1,18 @@
 #include "vcl/ScreenReaderNames.h"
 
+#include <algorithm>
+
 namespace vcl {
 
-void TScreenReaderNames::Give(AccessibleNaming& naming, std::span<TControl* const> controls)
+void TScreenReaderNames::Give(AccessibleNaming& naming, const TControl& control)
 {
+    const HWND window = control.Handle();
+    if (control.AccessibleName().empty() || std::ranges::find(named_, window) != named_.end())
+        return;
     naming_ = &naming;
-    for (TControl* control : controls) {
-        if (control->AccessibleName().empty())
-            continue;
-        // Where the system cannot name it, the control is still there to use.
-        if (naming_->SetName(control->Handle(), control->AccessibleName().c_str()))
-            named_.push_back(control->Handle());
-    }
+    // Where the system cannot name it, the control is still there to use.
+    if (naming_->SetName(window, control.AccessibleName().c_str()))
+        named_.push_back(window);
 }
 
 void TScreenReaderNames::TakeBack()

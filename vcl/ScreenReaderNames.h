@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <span>
 #include <vector>
 
 #include "vcl/AccessibleName.h"
@@ -14,9 +13,9 @@ namespace vcl {
 // controls go.
 class TScreenReaderNames {
 public:
-    // Names each control whose layout gives it a name, through `naming`, which must outlive this.
-    void Give(AccessibleNaming& naming, std::span<TControl* const> controls);
-    bool Given() const noexcept { return naming_ != nullptr; }
+    // Names `control` through `naming`, which must outlive this, where its layout gives it a name and it is not
+    // named yet.
+    void Give(AccessibleNaming& naming, const TControl& control);
     void TakeBack();
 
 private:

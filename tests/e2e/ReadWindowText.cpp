@@ -8,6 +8,8 @@
 //   ReadWindowText            the main window: the visible top-level window titled "Vantrel" that holds controls
 //                             and is not a dialog (the program's own hidden window of that title holds none)
 //   ReadWindowText --dialog   the message box: the visible dialog titled "Vantrel"
+//   ReadWindowText --names    what a screen reader reads of the main window's controls: the name of each one's
+//                             accessible object, asked of its window through oleacc, in place of its text
 //   ReadWindowText --places   where a person finds things in the main window at 96 dpi, from the layout's
 //                             figures, as shell assignments: client_width, client_height, and the middle of the
 //                             interval box, the button and the log in the client area (interval_edit_xy,
@@ -20,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/AccessibleNameRead.h"
 #include "tests/MainWindowPlaces.h"
 
 namespace {
@@ -83,25 +86,36 @@ void PrintLine(std::wstring_view className, std::wstring_view text)
     Write(GetStdHandle(STD_OUTPUT_HANDLE), std::wstring(className) + L'\t' + std::wstring(text) + L'\n');
 }
 
+std::wstring KindOf(HWND window)
+{
+    if (IsGroupBox(window))
+        return L"Button(group box)";
+    if (IsMultiLineEdit(window))
+        return L"Edit(multi-line)";
+    return ClassOf(window);
+}
+
 BOOL CALLBACK PrintChild(HWND child, LPARAM)
 {
     const std::wstring text = TextOf(child);
-    if (IsGroupBox(child)) {
-        PrintLine(L"Button(group box)", text);
-        return TRUE;
-    }
     if (!IsMultiLineEdit(child)) {
-        PrintLine(ClassOf(child), text);
+        PrintLine(KindOf(child), text);
         return TRUE;
     }
     std::wstring_view rest = text;
     for (;;) {
         const std::size_t end = rest.find(L"\r\n");
-        PrintLine(L"Edit(multi-line)", rest.substr(0, end));
+        PrintLine(KindOf(child), rest.substr(0, end));
         if (end == std::wstring_view::npos)
             return TRUE;
         rest.remove_prefix(end + 2);
     }
+}
+
+BOOL CALLBACK PrintChildName(HWND child, LPARAM)
+{
+    PrintLine(KindOf(child), ReadAccessibleName(child).value_or(L""));
+    return TRUE;
 }
 
 std::wstring Middle(RECT place, POINT offset = {})
@@ -140,20 +154,28 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM parameter)
 int wmain(int argc, wchar_t** argv)
 {
     Search search{false, nullptr};
-    if (argc == 2 && std::wstring_view(argv[1]) == L"--places") {
+    const std::wstring_view option = argc == 2 ? argv[1] : L"";
+    if (option == L"--places") {
         PrintPlaces();
         return 0;
     }
-    if (argc == 2 && std::wstring_view(argv[1]) == L"--dialog")
+    if (option == L"--dialog")
         search.dialog = true;
-    else if (argc != 1) {
-        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: ReadWindowText [--dialog | --places]\n");
+    else if (argc != 1 && option != L"--names") {
+        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: ReadWindowText [--dialog | --names | --places]\n");
         return 2;
     }
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
         return 1;
     // EnumChildWindows walks grandchildren too: the controls inside the frame come right after it.
-    EnumChildWindows(search.found, PrintChild, 0);
+    if (option != L"--names") {
+        EnumChildWindows(search.found, PrintChild, 0);
+        return 0;
+    }
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    EnumChildWindows(search.found, PrintChildName, 0);
+    CoUninitialize();
     return 0;
 }

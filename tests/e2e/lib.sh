@@ -159,10 +159,10 @@ find_main_window() {
 }
 
 # start_vantrel: starts the program and waits until its window is there and readable. Wine traces into its log
-# every library the program loads.
+# every library the program loads, and what of oleacc it lacks.
 start_vantrel() {
   [ -z "$(vantrel_x_windows)" ] || fail "a Vantrel window is open already: an earlier run left it"
-  start_background "$work_dir/vantrel.log" env WINEDEBUG=-all,+loaddll "$WINELOADER" "$vantrel_exe"
+  start_background "$work_dir/vantrel.log" env WINEDEBUG=-all,+loaddll,fixme+oleacc "$WINELOADER" "$vantrel_exe"
   vantrel_pid=$started_pid
   wait_until 30 "Vantrel's window appearing" find_main_window
   window_at_start=$window_texts
@@ -173,13 +173,28 @@ vantrel_ended() {
   ! process_running "$vantrel_pid"
 }
 
-# Whether the program has loaded the shell's library, which it needs only for its icon. The trace also holds the
-# processes Wine starts beside it (its desktop's explorer.exe); each line starts with its process's id.
-shell_loaded() {
+# The lines of Wine's trace that the program's own thread wrote. The trace also holds the processes Wine starts
+# beside it (its desktop's explorer.exe); each line starts with its thread's id.
+program_trace() {
   awk -v exe="$(basename "$vantrel_exe")\"" '
-    !pid && /:trace:loaddll:.* Loaded / && index($0, exe) { pid = substr($0, 1, index($0, ":")) }
-    pid && index($0, pid "trace:loaddll:") == 1 && tolower($0) ~ /loaded .*shell32\.dll/ { found = 1 }
-    END { exit !found }' "$work_dir/vantrel.log"
+    !thread && /:trace:loaddll:.* Loaded / && index($0, exe) { thread = substr($0, 1, index($0, ":")) }
+    thread && index($0, thread) == 1' "$work_dir/vantrel.log"
+}
+
+# library_loaded NAME: whether the program has loaded the system library NAME (shell32, which it needs only for
+# its icon; oleacc and oleaut32, only once a screen reader asks).
+library_loaded() {
+  program_trace | awk -v library="\\\\$1.dll\"" '
+    /:trace:loaddll:.* Loaded / && index(tolower($0), library) { found = 1 }
+    END { exit !found }'
+}
+
+# name_given WINDOW_NAME: whether the program asked Wine's oleacc to name a window WINDOW_NAME for screen readers.
+# Wine's oleacc keeps no such name, and says so in the trace, with the name.
+name_given() {
+  program_trace | awk -v name="L\"$1\")" '
+    /:fixme:oleacc:.*SetHwndPropStr/ && index($0, name) { found = 1 }
+    END { exit !found }'
 }
 
 # click X Y: a left click at X,Y of Vantrel's client area.

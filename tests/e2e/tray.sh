@@ -35,5 +35,5 @@ restore_from_tray
 
 kill "$notepad_pid"
 close_vantrel
-shell_loaded || fail "Wine's trace shows no shell's library, though the program showed its icon"
+library_loaded shell32 || fail "Wine's trace shows no shell's library, though the program showed its icon"
 step "passed"

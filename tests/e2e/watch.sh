@@ -2,7 +2,7 @@
 # A watch from start to end, as a person runs one: Vantrel starts, a 300 ms interval is typed in, Start is
 # clicked; nothing is logged until Notepad runs, then "Find! hh:mm:ss" lines arrive; Pause stops them, Start
 # brings them back, and they stop once Notepad has ended; Alt+F4 closes the program, which never loaded the
-# shell's library: it never hid.
+# shell's library, as it never hid, nor oleacc and oleaut32, as no screen reader asked.
 #
 #   watch.sh VANTREL_EXE READER_EXE WORK_DIR
 #
@@ -67,6 +67,10 @@ check_log
 step "Notepad ended: no new line since, the log holds $(found_lines | wc -l) lines after Memo1"
 
 close_vantrel
-! shell_loaded || fail "a run that never hid loaded the shell's library"
+! library_loaded shell32 || fail "a run that never hid loaded the shell's library"
 step "the run never hid, and never loaded the shell's library"
+for library in oleacc oleaut32; do
+  ! library_loaded "$library" || fail "a run that no screen reader asked loaded $library"
+done
+step "no screen reader asked, and the run loaded neither oleacc nor oleaut32"
 step "passed"

@@ -101,9 +101,10 @@ def version_problems(pe, version, copyright):
 
 
 # The program's own tall picture, then the squares of Windows' icon slots: the small icon at 100 to 250 %, the
-# big one up to 200 %, and Explorer's largest. Written out here rather than read from the icon's script, so that
+# big one up to 400 %, and Explorer's largest. Written out here rather than read from the icon's script, so that
 # the check holds the script to them.
-ICON_SIZES = [(106, 128), (16, 16), (20, 20), (24, 24), (32, 32), (40, 40), (48, 48), (64, 64), (256, 256)]
+ICON_SIZES = [(106, 128), (16, 16), (20, 20), (24, 24), (32, 32), (40, 40), (48, 48), (64, 64), (96, 96), (128, 128),
+              (256, 256)]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 

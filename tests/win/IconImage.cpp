@@ -1,5 +1,6 @@
 #include "tests/win/IconImage.h"
 
+#include <string>
 #include <utility>
 
 IconImage ReadIcon(HICON icon)
@@ -21,4 +22,15 @@ IconImage ReadIcon(HICON icon)
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     return image;
+}
+
+std::span<const std::uint32_t> DrawnSquare(int side)
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, (L"SQUARE" + std::to_wstring(side)).c_str(), RT_RCDATA);
+    if (!found)
+        return {};
+    // Resources are mapped with the module: nothing to free.
+    const auto* pixels = static_cast<const std::uint32_t*>(LockResource(LoadResource(module, found)));
+    return {pixels, SizeofResource(module, found) / sizeof *pixels};
 }

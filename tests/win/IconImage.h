@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // An icon's colour image as the system holds it: its size and its pixels as 32-bit BGRA, top row first. Empty
@@ -12,3 +13,7 @@ struct IconImage {
     std::vector<std::uint32_t> pixels;
 };
 IconImage ReadIcon(HICON icon);
+
+// The program icon's picture drawn square at `side` pixels by the icon's own script, as 32-bit BGRA, top row
+// first, from the test program's resources (IconShapes.rc); empty where it has no drawing of that size.
+std::span<const std::uint32_t> DrawnSquare(int side);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
 #include "tests/win/IconImage.h"
 #include "tests/win/MainWindowFixture.h"
 
@@ -17,9 +21,16 @@ HICON WindowIcon(HWND window, WPARAM which)
 
 void ExpectSquareIcon(HICON icon, int side)
 {
-    const SIZE size = ReadIcon(icon).size;
-    EXPECT_EQ(size.cx, side) << "wide";
-    EXPECT_EQ(size.cy, side) << "high";
+    const IconImage image = ReadIcon(icon);
+    EXPECT_EQ(image.size.cx, side) << "wide";
+    EXPECT_EQ(image.size.cy, side) << "high";
+    // Loaded at its own size, the icon is the picture drawn square at that size, not another image squeezed into
+    // it.
+    const std::span<const std::uint32_t> drawn = DrawnSquare(side);
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(side) * side) << "the test has no drawing of that size";
+    if (image.pixels.size() == drawn.size()) {
+        EXPECT_TRUE(std::ranges::equal(image.pixels, drawn)) << "not the picture drawn square at " << side << " pixels";
+    }
 }
 
 void ExpectIconsHandedOver(const IconSizesHandedOver& expected)

@@ -15,7 +15,7 @@ std::array<WindowWithIcons, 2> WindowsWithIcons();
 // The icon `window` shows as `which` (ICON_SMALL or ICON_BIG).
 HICON WindowIcon(HWND window, WPARAM which);
 
-// The icon is square, `side` pixels wide and high.
+// The icon is square, `side` pixels wide and high, and shows the program's picture drawn at that size.
 void ExpectSquareIcon(HICON icon, int side);
 
 // The square sizes the main window's icons are drawn at, and the one the notification area is handed.

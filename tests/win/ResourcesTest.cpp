@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -133,12 +134,12 @@ TEST(ResourcesTest, ManifestAsksForCommonControls6TheInvokersRightsAndDpiAwarene
     }
 }
 
-// Windows draws icons in square slots: the small icon at 100 to 250 %, the big one up to 200 %, and Explorer's
+// Windows draws icons in square slots: the small icon at 100 to 250 %, the big one up to 400 %, and Explorer's
 // largest. Each slot must find an image of its own size, or Windows stretches the tall one into it.
 TEST(ResourcesTest, ProgramIconHasASquareImageForEverySlot)
 {
-    const std::vector<SIZE> expected
-        = {{106, 128}, {16, 16}, {20, 20}, {24, 24}, {32, 32}, {40, 40}, {48, 48}, {64, 64}, {256, 256}};
+    const std::vector<SIZE> expected = {{106, 128}, {16, 16}, {20, 20}, {24, 24},   {32, 32},  {40, 40},
+                                        {48, 48},   {64, 64}, {96, 96}, {128, 128}, {256, 256}};
     const std::vector<SIZE> sizes = MainIconGroupSizes();
     ASSERT_EQ(sizes.size(), expected.size());
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -158,11 +159,8 @@ TEST(ResourcesTest, ProgramIconHasASquareImageForEverySlot)
 // test).
 TEST(ResourcesTest, TheSquareImageAt32PixelsIsTheShapesDrawnAt32Pixels)
 {
-    const HMODULE module = GetModuleHandleW(nullptr);
-    const HRSRC found = FindResourceW(module, L"SQUARE32", RT_RCDATA);
-    ASSERT_TRUE(found);
-    const auto* drawn = static_cast<const std::uint32_t*>(LockResource(LoadResource(module, found)));
-    ASSERT_EQ(SizeofResource(module, found), 32u * 32u * 4u);
+    const std::span<const std::uint32_t> drawn = DrawnSquare(32);
+    ASSERT_EQ(drawn.size(), 32u * 32u);
 
     const UniqueIcon icon(LoadMainIcon(32, 32));
     const IconImage image = ReadIcon(icon.get());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Unit1.h"
+#include "tests/AccessibleNameRead.h"
 #include "tests/win/MainWindowFixture.h"
 #include "vcl/Application.h"
 
@@ -72,8 +74,15 @@ protected:
     vcl::TApplication application_;
 };
 
-// Naming starts COM, which the window need not wait for: it is named once it shows, and only once.
-TEST_F(Annotation, TheLogIsNamedLogOnceShownAndTheNameIsTakenBackWhenTheWindowGoes)
+// What a client sends a window to ask for one of its accessible objects, as oleacc and UI Automation do.
+void AskForObject(HWND window, LONG object)
+{
+    SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(object));
+}
+
+// Naming starts COM, which a run that no client asks has no need of: the log is named as a client first asks it
+// for an accessible object, and only once.
+TEST_F(Annotation, TheLogIsNamedLogWhenAClientFirstAsksAndTheNameIsTakenBackWhenTheWindowGoes)
 {
     static const struct {
         const char* how;
@@ -85,10 +94,12 @@ TEST_F(Annotation, TheLogIsNamedLogOnceShownAndTheNameIsTakenBackWhenTheWindowGo
         recorded_.cleared.clear();
         auto form = BuildForm();
         const HWND memo = form->Memo1->Handle();
-        EXPECT_TRUE(recorded_.named.empty()) << "named before the window showed";
         form->SetVisible(true);
         form->SetVisible(false);
         form->SetVisible(true);
+        EXPECT_TRUE(recorded_.named.empty()) << "named before any client asked";
+        AskForObject(memo, OBJID_CLIENT);
+        AskForObject(memo, OBJID_CLIENT);
         ASSERT_EQ(recorded_.named.size(), 1u) << "only the log lacks a name of its own, and it is named once";
         EXPECT_EQ(recorded_.named[0].first, memo);
         EXPECT_EQ(recorded_.named[0].second, L"Log");
@@ -102,21 +113,86 @@ TEST_F(Annotation, TheLogIsNamedLogOnceShownAndTheNameIsTakenBackWhenTheWindowGo
     }
 }
 
-// The application shows its main form straight away where the start-up information asks for it maximised.
-TEST_F(Annotation, TheLogIsNamedWhicheverWayTheWindowFirstShows)
+// A client asks the window of the object it wants itself: the log's name is given whichever object of the log's
+// window is asked for, before any answer, and asking other windows names nothing. The interval box has its name
+// from the label before it, with nothing to set.
+TEST_F(Annotation, TheLogIsNamedWhenItsOwnWindowIsAskedForAnyObject)
 {
-    static const struct {
-        const char* how;
-        int command;
-    } kShows[] = {{"SW_SHOW", SW_SHOW}, {"SW_SHOWNORMAL", SW_SHOWNORMAL}, {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED}};
-    for (const auto& show : kShows) {
-        SCOPED_TRACE(show.how);
+    constexpr LONG kUiaRootObjectId = -25;
+    using Window = HWND (*)(const TForm1& form);
+    const Window log = [](const TForm1& form) { return form.Memo1->Handle(); };
+    const struct {
+        const char* asked;
+        Window window;
+        LONG object;
+        bool named;
+    } kAsks[] = {
+        {"the log, its client area", log, OBJID_CLIENT, true},
+        {"the log, its window", log, OBJID_WINDOW, true},
+        {"the log, by UI Automation", log, kUiaRootObjectId, true},
+        {"the interval box", [](const TForm1& form) { return form.Edit1->Handle(); }, OBJID_CLIENT, false},
+        {"the button", [](const TForm1& form) { return form.Button1->Handle(); }, OBJID_CLIENT, false},
+        {"the form", [](const TForm1& form) { return form.Handle(); }, OBJID_CLIENT, false},
+    };
+    for (const auto& ask : kAsks) {
+        SCOPED_TRACE(ask.asked);
         recorded_.named.clear();
         auto form = BuildForm();
-        ShowWindow(form->Handle(), show.command);
-        ASSERT_EQ(recorded_.named.size(), 1u);
-        EXPECT_EQ(recorded_.named[0].first, form->Memo1->Handle());
+        form->SetVisible(true);
+        const HWND window = ask.window(*form);
+        AskForObject(window, ask.object);
+        EXPECT_EQ(recorded_.named.size(), ask.named ? 1u : 0u);
     }
+}
+
+// The system's own naming, with a record of what it was asked and whether it took the name.
+struct WatchedSystemNaming : vcl::AccessibleNaming {
+    bool SetName(HWND control, const wchar_t* name) override
+    {
+        const bool taken = system.SetName(control, name);
+        named.push_back({control, name, taken});
+        return taken;
+    }
+    void ClearName(HWND control) override { system.ClearName(control); }
+
+    struct Name {
+        HWND control;
+        std::wstring name;
+        bool taken;
+    };
+    std::vector<Name> named;
+    vcl::SystemAccessibleNaming system;
+};
+
+// A screen reader's question from start to end: oleacc asks the control's own window, then builds the control's
+// object and reads its name. The interval box is named by the label before it; the log by the system's
+// annotation, which the program gives while oleacc waits for the window's answer, so the first read has it. Wine's
+// oleacc takes no annotation (its SetHwndPropStr says it is not implemented): there the log's name is seen asked
+// for, in time, and not read back.
+TEST_F(Annotation, AScreenReaderReadsTheIntervalBoxAndTheLogByName)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        WatchedSystemNaming naming;
+        auto form = std::make_unique<TForm1>();
+        form->Annotation = &naming;
+        form->Build(vcl::LoadLayoutResource(L"TForm1"), application_);
+        form->SetVisible(true);
+        EXPECT_EQ(ReadAccessibleName(form->Edit1->Handle()), L"Check Every");
+        EXPECT_TRUE(naming.named.empty()) << "the interval box's name is its label's, and nothing else was asked";
+
+        const HWND memo = form->Memo1->Handle();
+        const std::optional<std::wstring> read = ReadAccessibleName(memo);
+        EXPECT_TRUE(read) << "oleacc built no object for the log";
+        ASSERT_EQ(naming.named.size(), 1u) << "the log was not named as the reader asked for it";
+        EXPECT_EQ(naming.named[0].control, memo);
+        EXPECT_EQ(naming.named[0].name, L"Log");
+        if (naming.named[0].taken) {
+            EXPECT_EQ(read, L"Log");
+        }
+        form.reset();
+    }
+    CoUninitialize();
 }
 
 TEST_F(Annotation, WhereTheSystemCannotNameTheLogTheWindowIsBuiltAllTheSame)
@@ -125,18 +201,21 @@ TEST_F(Annotation, WhereTheSystemCannotNameTheLogTheWindowIsBuiltAllTheSame)
     std::unique_ptr<TForm1> form;
     ASSERT_NO_THROW(form = BuildForm());
     ASSERT_NO_THROW(form->SetVisible(true));
+    AskForObject(form->Memo1->Handle(), OBJID_CLIENT);
     EXPECT_EQ(recorded_.named.size(), 1u);
     EXPECT_NE(form->Memo1->Handle(), nullptr);
     form.reset();
     EXPECT_TRUE(recorded_.cleared.empty()) << "nothing was named, so nothing is taken back";
 }
 
-// The system's own annotation, wherever it stands: building and closing with it must neither fail nor stall.
+// The system's own annotation, wherever it stands: building, being asked and closing with it must neither fail
+// nor stall.
 TEST_F(Annotation, TheSystemsNamingRunsThroughBuildAndClose)
 {
     auto form = std::make_unique<TForm1>();
     ASSERT_NO_THROW(form->Build(vcl::LoadLayoutResource(L"TForm1"), application_));
     ASSERT_NO_THROW(form->SetVisible(true));
+    AskForObject(form->Memo1->Handle(), OBJID_CLIENT);
     SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(form->Handle(), nullptr);
 }

@@ -24,7 +24,13 @@ TEST_F(WindowIcons, ANewDpiGivesEachWindowIconsDrawnForIt)
     static const struct {
         UINT dpi;
         int smallIcon, bigIcon;
-    } kSteps[] = {{120, 20, 40}, {144, 24, 48}, {192, 32, 64}, {96, 16, 32}};
+    } kSteps[] = {{120, 20, 40},
+                  {144, 24, 48},
+                  {192, 32, 64},
+                  // The icon once had no square image of 96 or 128 pixels: the tall one came out squeezed.
+                  {288, 48, 96},
+                  {384, 64, 128},
+                  {96, 16, 32}};
     for (const auto& w : WindowsWithIcons()) {
         SCOPED_TRACE(w.name);
         for (const auto& step : kSteps) {
