@@ -58,8 +58,8 @@ void TControl::CreateHandle(HWND parent, const TBounds& place, HFONT font, int i
     if (!handle_)
         throw Exception(L"Cannot create the window of " + Name());
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    // Beneath any procedure a control class puts in front in HandleCreated, which hands messages on to this one.
-    if (!accessibleName_.empty())
+    // A class with a procedure of its own tells of the question there, rather than through one more procedure.
+    if (!accessibleName_.empty() && !HasOwnWindowProcedure())
         systemProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::NamedWindowProc)));
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -73,8 +73,15 @@ LRESULT CALLBACK TControl::NamedWindowProc(HWND window, UINT message, WPARAM wPa
 {
     TControl* control = FromHandle(window);
     if (message == WM_GETOBJECT)
-        SendMessageW(GetAncestor(window, GA_ROOT), kAccessibleObjectAskedMessage, 0, reinterpret_cast<LPARAM>(window));
+        control->AccessibleObjectAsked();
     return CallWindowProcW(control->systemProc_, window, message, wParam, lParam);
+}
+
+void TControl::AccessibleObjectAsked() const
+{
+    if (!accessibleName_.empty())
+        SendMessageW(GetAncestor(handle_, GA_ROOT), kAccessibleObjectAskedMessage, 0,
+                     reinterpret_cast<LPARAM>(handle_));
 }
 
 void TControl::Place(const TBounds& place, HFONT font)

@@ -77,6 +77,12 @@ protected:
     const std::wstring& InitialText() const noexcept { return text_; }
     void SetInitialText(std::wstring text) { text_ = std::move(text); }
 
+    // A control class whose window procedure is its own calls AccessibleObjectAsked at WM_GETOBJECT itself.
+    virtual bool HasOwnWindowProcedure() const { return false; }
+    // Tells the form that a client asks this control's window for its accessible object, so that its name is
+    // given before the answer is built.
+    void AccessibleObjectAsked() const;
+
 private:
     static LRESULT CALLBACK NamedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -42,6 +42,7 @@ protected:
     DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
     void HandleCreated() override;
     void FontChanged() override { lineHeight_ = 0; }
+    bool HasOwnWindowProcedure() const override { return true; }
 
 private:
     // The log's own window procedure (MemoEdits.cpp): its keys, and the person's edits told to the model.

@@ -84,6 +84,9 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_EMPTYUNDOBUFFER:
         model_.TextChangedUnseen();
         break;
+    case WM_GETOBJECT:
+        AccessibleObjectAsked();
+        break;
     case WM_SETTEXT: {
         const LRESULT result = ControlProc(message, wParam, lParam);
         TextSet();
