@@ -476,6 +476,9 @@ def main():
             "application's window for the taskbar button, as the two-window bare program shows its owner, and "
             "names the controls for screen readers where a run does so at the show), then the first `WM_PAINT` "
             "of the window and of every control.", "",
+            f"Of Vantrel's step that makes the application's window, the layout read (the form's layout found "
+            f"among the resources, loaded and read, timed inside one process) takes "
+            f"{spread['layout.read'].text('µs', 0)}.", "",
             f"Against the bare program with the same manifest and the same two windows, to the first paint: "
             f"{ratio_text(two_windows, 1.05)}. This is the comparison for Vantrel's design, where the "
             f"application's hidden window carries the taskbar button. The common controls cost the bare "
