@@ -79,9 +79,6 @@ void ToggleWatch(HWND window)
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE:
-        CreateControls(window);
-        return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED)
             ToggleWatch(window);
@@ -130,7 +127,7 @@ void BareTick(HWND memo)
     BareAppend(memo, line);
 }
 
-HWND CreateBareWindow()
+HWND CreateBareWindow(HWND owner)
 {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = WindowProc;
@@ -142,15 +139,48 @@ HWND CreateBareWindow()
     RegisterClassW(&windowClass);
     RECT frame{0, 0, kMainWindowAt96.client.cx, kMainWindowAt96.client.cy};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExW(0, kClassName, L"Vantrel", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+    const HWND window = CreateWindowExW(0, kClassName, L"Vantrel", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    // The controls are made once the window is, rather than at WM_CREATE, so that the window's creation and
+    // its controls' show apart when start-up is timed from outside, as Vantrel's do.
+    CreateControls(window);
+    return window;
+}
+
+#ifdef BARE_WATCH_OWNED
+namespace {
+
+// Vantrel's own design: a zero-sized window that is never activated owns the program's window and carries
+// its taskbar button, shown without activation once that window shows.
+HWND CreateOwnerWindow()
+{
+    constexpr wchar_t kOwnerClassName[] = L"BareWatchOwner";
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.lpszClassName = kOwnerClassName;
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, kOwnerClassName, L"Vantrel", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                           GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 }
 
+}  // namespace
+#endif
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
-    const HWND window = CreateBareWindow();
+#ifdef BARE_WATCH_OWNED
+    const HWND owner = CreateOwnerWindow();
+#else
+    const HWND owner = nullptr;
+#endif
+    const HWND window = CreateBareWindow(owner);
     ShowWindow(window, show);
+    if (owner)
+        ShowWindow(owner, SW_SHOWNA);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(window, &message)) {

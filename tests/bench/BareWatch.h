@@ -6,6 +6,6 @@
 bool BareNotepadRuns();
 void BareAppend(HWND memo, const wchar_t* line);
 void BareTick(HWND memo);
-// Its window, made but not shown; its log is the child with this id.
-HWND CreateBareWindow();
+// Its window, made but not shown, owned by `owner` where there is one; its log is the child with this id.
+HWND CreateBareWindow(HWND owner = nullptr);
 constexpr int kBareMemoId = 3;

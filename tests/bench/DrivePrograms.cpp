@@ -1,9 +1,9 @@
 // Drives Vantrel.exe and the bare program from outside, as a person would, and prints the figures for
-// scripts/bench: start-up to the window shown, what 2,000 ticks at 10 ms leave behind, the ticks a second at
-// the shortest intervals, the CPU time of a minute's watch at 1000 ms with notepad absent and present, and of
-// 40 s at 10 ms with notepad present. Start-up is
-// measured against the bare program twice: as it is, and with Vantrel's manifest.
-// Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe>
+// scripts/bench: start-up step by step, what 2,000 ticks at 10 ms leave behind, the ticks a second at the
+// shortest intervals, the CPU time of a minute's watch at 1000 ms with notepad absent and present, and of
+// 40 s at 10 ms with notepad present. Start-up is measured against the bare program three times over: as it
+// is, with Vantrel's manifest, and with that manifest and Vantrel's two windows.
+// Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe> <bare_watch_owned.exe>
 //      (Windows paths; none of them reads a command line)
 
 #include <windows.h>
@@ -14,36 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/Launch.h"
+#include "tests/bench/LinuxCpu.h"
 #include "tests/bench/Measure.h"
+#include "tests/bench/StartupSteps.h"
 #include "tests/win/RunningCopy.h"
 
 namespace {
 
 constexpr int kStartupRounds = 15;
 constexpr int kTimerRounds = 3;
-
-[[noreturn]] void Fail(const std::string& what)
-{
-    throw std::runtime_error(what + " (error " + std::to_string(GetLastError()) + ")");
-}
-
-struct Started {
-    UniqueHandle process;
-    DWORD id = 0;
-};
-
-Started Start(const std::wstring& exe)
-{
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
-        Fail("cannot start the program");
-    CloseHandle(started.hThread);
-    return {UniqueHandle(started.hProcess), started.dwProcessId};
-}
 
 struct WindowSearch {
     DWORD processId;
@@ -78,12 +58,6 @@ HWND WaitForShownWindow(const Started& program)
     }
 }
 
-void End(const Started& program)
-{
-    TerminateProcess(program.process.get(), 0);
-    WaitForSingleObject(program.process.get(), 30000);
-}
-
 // A running program and the three controls the driver works: the interval field, the Start/Pause button and
 // the log, told apart by class and style alone, so that both programs are found the same way.
 class Program {
@@ -95,7 +69,6 @@ public:
         if (!interval_ || !button_ || !log_)
             Fail("the window lacks its interval field, button or log");
     }
-    ~Program() { End(started_); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -145,80 +118,29 @@ private:
     HWND log_ = nullptr;
 };
 
-// Wine reports no CPU times of another process: they are read from the Linux process behind it, through
-// Wine's Z: drive, found by its name among the processes of this Wine world (Linux counts in 1/100 s).
-class LinuxProcess {
-public:
-    explicit LinuxProcess(const std::string& name)
-    {
-        char prefix[MAX_PATH] = "";
-        GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
-        const std::string ours = std::string("WINEPREFIX=") + prefix + '\0';
-        WIN32_FIND_DATAA found;
-        const HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
-        if (search == INVALID_HANDLE_VALUE)
-            Fail("cannot list the Linux processes");
-        do {
-            const std::string dir = std::string("Z:\\proc\\") + found.cFileName;
-            if (found.cFileName[0] < '1' || found.cFileName[0] > '9' || Read(dir + "\\comm") != name + "\n")
-                continue;
-            if (Read(dir + "\\environ").find(ours) != std::string::npos)
-                stat_ = dir + "\\stat";
-        } while (stat_.empty() && FindNextFileA(search, &found));
-        FindClose(search);
-        if (stat_.empty())
-            Fail("cannot find the Linux process of " + name);
-    }
-
-    double CpuSeconds() const
-    {
-        // The fields after the name, which may hold spaces, end in ')': state is the first, utime the 12th.
-        const std::string stat = Read(stat_);
-        unsigned long long user = 0, system = 0;
-        if (std::sscanf(stat.c_str() + stat.rfind(')') + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
-                        &user, &system)
-            != 2)
-            Fail("cannot read " + stat_);
-        return (user + system) / 100.0;
-    }
-
-private:
-    static std::string Read(const std::string& path)
-    {
-        std::string text;
-        const HANDLE opened
-            = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (opened == INVALID_HANDLE_VALUE)
-            return text;
-        const UniqueHandle file(opened);
-        char chunk[4096];
-        DWORD read = 0;
-        while (ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0)
-            text.append(chunk, read);
-        return text;
-    }
-
-    std::string stat_;
-};
-
 struct Contender {
     const char* name;
     std::wstring exe;
     const char* exeName;
 };
 
+// The programs in turn, after one unmeasured start of each, which only brings the files into the cache. Each
+// step is printed as its own length, so that its spread shows apart from the others'.
 void MeasureStartup(const std::vector<Contender>& contenders)
 {
     for (int round = -1; round < kStartupRounds; ++round) {
         for (const auto& contender : contenders) {
-            const double start = Microseconds();
-            const Started program = Start(contender.exe);
-            WaitForShownWindow(program);
-            const double elapsed = Microseconds() - start;
-            End(program);
-            // The first round only brings the files into the cache.
-            if (round >= 0)
-                PrintSample(std::string("startup.") + contender.name, elapsed / 1000);
+            const StartupSteps steps = TimeStartup(contender.exe);
+            if (round < 0)
+                continue;
+            const std::string name = std::string("startup.") + contender.name;
+            PrintSample(name, steps.shown);
+            PrintSample(name + ".painted", steps.painted);
+            PrintSample(name + ".step.first_window", steps.firstWindow);
+            PrintSample(name + ".step.to_form", steps.form - steps.firstWindow);
+            PrintSample(name + ".step.controls", steps.lastControl - steps.form);
+            PrintSample(name + ".step.to_show", steps.shown - steps.lastControl);
+            PrintSample(name + ".step.paint", steps.painted - steps.shown);
         }
     }
 }
@@ -293,7 +215,7 @@ void MeasureCpu(const char* condition, const wchar_t* interval, int windows, con
     std::vector<LinuxProcess> behind;
     for (const auto& contender : contenders)
         behind.emplace_back(std::string(contender.exeName));
-    const LinuxProcess wineserver("wineserver64");
+    LinuxProcess wineserver("wineserver64");
     const double serverFirst = wineserver.CpuSeconds();
     std::vector<double> first, last;
     for (auto& process : behind)
@@ -310,6 +232,7 @@ void MeasureCpu(const char* condition, const wchar_t* interval, int windows, con
     }
     PrintValue(std::string("idle.") + condition + ".wineserver.minute", wineserver.CpuSeconds() - serverFirst);
     for (size_t i = 0; i < programs.size(); ++i) {
+        PrintValue(std::string("idle.") + condition + "." + contenders[i].name + ".threads", behind[i].ThreadsSeen());
         PrintValue(std::string("idle.") + condition + "." + contenders[i].name + ".minute", last[i] - first[i]);
         PrintValue(std::string("idle.") + condition + "." + contenders[i].name + ".lines", programs[i]->Lines() - 1);
         programs[i]->Pause();
@@ -320,14 +243,19 @@ void MeasureCpu(const char* condition, const wchar_t* interval, int windows, con
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: drive_programs <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe>\n");
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: drive_programs <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe> "
+                     "<bare_watch_owned.exe>\n");
         return 2;
     }
     try {
         const std::vector<Contender> contenders{{"vantrel", argv[1], "Vantrel.exe"},
                                                 {"bare", argv[2], "bare_watch.exe"}};
-        MeasureStartup({contenders[0], contenders[1], {"bare_styled", argv[3], "bare_watch_styled.exe"}});
+        MeasureStartup({contenders[0],
+                        contenders[1],
+                        {"bare_styled", argv[3], "bare_watch_styled.exe"},
+                        {"bare_owned", argv[4], "bare_watch_owned.exe"}});
 
         std::vector<std::unique_ptr<Program>> programs;
         for (const auto& contender : contenders)

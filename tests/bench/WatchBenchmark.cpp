@@ -1,8 +1,8 @@
 // Times Vantrel's watch inside one process, beside the bare program's, and prints the figures for
 // scripts/bench: the probe against the bare walk and a native process-list walk as the list grows, one log
 // line appended at 1,000, 10,000 and 100,000 lines (following the end, and beside a reader's selection), the
-// whole tick, and what 10,000 probes leave behind.
-// Run: scripts/wine-run build/win64/tests/bench/watch_benchmark.exe [probes] [appends] [ticks]
+// whole tick, what 10,000 probes leave behind, and the layout read of start-up.
+// Run: scripts/wine-run build/win64/tests/bench/watch_benchmark.exe [probes] [appends] [ticks] [layout]
 //      (no part named: all of them)
 
 #include <windows.h>
@@ -23,6 +23,8 @@
 #include "tests/bench/Measure.h"
 #include "tests/win/RunningCopy.h"
 #include "vcl/Application.h"
+#include "vcl/LayoutReader.h"
+#include "vcl/LayoutResource.h"
 
 namespace {
 
@@ -236,6 +238,13 @@ void BenchmarkTicks(HWND bareMemo)
     PrintValue("tick.lines.bare", static_cast<double>(LineCount(bareMemo)));
 }
 
+// The form's layout found among the resources, loaded and read, as CreateForm does before it makes the form's
+// window: timed from outside, it falls within the step that makes the application's window.
+void BenchmarkLayoutRead()
+{
+    Interleaved({{"layout.read", [] { vcl::ReadLayout(vcl::LoadLayoutResource(Form1->ClassName())); }}}, 100);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -259,6 +268,8 @@ try {
         BenchmarkAppends(bareMemo);
     if (wanted("ticks"))
         BenchmarkTicks(bareMemo);
+    if (wanted("layout"))
+        BenchmarkLayoutRead();
     DestroyWindow(bare);
     return 0;
 } catch (const std::exception& error) {

@@ -207,6 +207,26 @@ def machine():
     ]
 
 
+def previous_summary(document):
+    """The summary of the page this run replaces, so that the page shows its figures beside this run's."""
+    try:
+        with open(document) as page:
+            lines = page.read().split("\n")
+    except OSError:
+        return []
+    if "## Summary" not in lines:
+        return []
+    start = lines.index("## Summary") + 1
+    table = []
+    for line in lines[start:]:
+        if table and not line.startswith("|"):
+            break
+        if line.startswith("|"):
+            table.append(line)
+    return ["", "## The run before", "", "The summary of the page this run replaced, as it stood (its targets "
+            "and the way it counted may differ from this run's):", ""] + table
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--work", required=True)
@@ -349,17 +369,25 @@ def main():
     # 4. Idle cost
     doc += ["## 4. Idle cost", "",
             "CPU seconds per minute of watching at 1000 ms, both programs side by side for the same minute, read "
-            "every 20 s (three samples, each scaled to a minute). Wine reports no CPU times of another process, so "
-            "they are read from the Linux processes behind them (`/proc/<pid>/stat`, 1/100 s steps). The "
-            "wineserver does part of every probe on the programs' behalf; its time is shared by both and shown "
-            "apart.", "",
-            "| notepad | Vantrel | bare program | Vantrel / bare | wineserver over the minute |", "|---|---|---|---:|---:|"]
+            "every 20 s (three samples, each scaled to a minute). Wine reports no CPU times of another process, and "
+            "neither program reads a command line that could ask it for its own, so they are read from outside, "
+            "from the Linux processes behind them: the scheduler's count of each thread's time on a CPU, in "
+            "nanoseconds (`/proc/<pid>/task/<tid>/schedstat`), summed over every thread of the process. The same "
+            "clock counts both programs, read one after the other within a few milliseconds, over the same "
+            "windows of time, and counts all that runs in their threads: their own code, Wine's and the system "
+            "calls. The wineserver does part of every probe, and of every window message, on behalf of both "
+            "programs, the driver and the stand-in notepad at once; its time cannot be split between its "
+            "clients, so it is counted for neither program and shown apart.", "",
+            "| notepad | Vantrel | bare program | Vantrel / bare | threads counted (Vantrel, bare) | wineserver over "
+            "the minute |",
+            "|---|---|---|---:|---:|---:|"]
     for condition in ("absent", "present"):
         v, b = spread[f"idle.{condition}.vantrel"], spread[f"idle.{condition}.bare"]
         r = v.median / b.median if b.median else float("nan")
-        doc.append(f"| {condition} | {v.text('s', 2)} | {b.text('s', 2)} | {r:.2f} | "
-                   f"{values[f'idle.{condition}.wineserver.minute']:.2f} s |")
-        summary.append((f"Idle CPU at 1000 ms, notepad {condition}", ratio_text(r, 1.05)))
+        doc.append(f"| {condition} | {v.text('s', 3)} | {b.text('s', 3)} | {r:.2f} | "
+                   f"{values[f'idle.{condition}.vantrel.threads']:.0f}, {values[f'idle.{condition}.bare.threads']:.0f} | "
+                   f"{values[f'idle.{condition}.wineserver.minute']:.3f} s |")
+        summary.append((f"Idle CPU at 1000 ms, notepad {condition}", ratio_text(r, 1.03)))
     v, b = values["idle.watch10.vantrel.minute"], values["idle.watch10.bare.minute"]
     watch10 = v / b if b else float("nan")
     summary.append(("CPU while watching at 10 ms, notepad present", ratio_text(watch10, 1.05)))
@@ -367,8 +395,9 @@ def main():
             f"program {b:.2f} s of CPU: {ratio_text(watch10, 1.05)}; the wineserver used "
             f"{values['idle.watch10.wineserver.minute']:.2f} s over the 40 s. Neither log had the focus, so "
             "Vantrel's followed its end and the bare program's did not (section 2)."]
-    doc += ["", "At 1/100 s steps a minute's figure of a few hundredths is only a few steps: the ratios of such "
-            "small figures are coarse.", ""]
+    doc += ["", "The counts are in nanoseconds, so a minute's few tenths of a second are no longer a few clock "
+            "ticks; what still moves these figures is the machine's other work, which falls on both programs "
+            "alike within each 20 s window: see the spread.", ""]
 
     # 5. Timer floor
     doc += ["## 5. The timer's floor", "",
@@ -386,30 +415,76 @@ def main():
             "the next; see the spread before reading much into the ratio.", ""]
 
     # 6. Start-up
+    contenders = (("vantrel", "Vantrel.exe"), ("bare", "bare program"),
+                  ("bare_styled", "bare program with Vantrel's manifest"),
+                  ("bare_owned", "bare program with Vantrel's manifest and two windows"))
+    steps = (("first_window", "the process, up to its first window"),
+             ("to_form", "the application's window (and Vantrel's layout read), up to the form's window"),
+             ("controls", "the form built: its font, icons and controls"),
+             ("to_show", "up to the form shown"),
+             ("paint", "the show's own work and the first paint"))
     startup = ratio("startup.vantrel", "startup.bare")
     styled_cost = ratio("startup.bare_styled", "startup.bare")
     own_work = ratio("startup.vantrel", "startup.bare_styled")
-    summary.insert(0, ("Start-up against the bare program with Vantrel's manifest", ratio_text(own_work, 1.05)))
-    summary.insert(1, ("Start-up against the bare program as it is", f"{startup:.2f}"))
+    two_windows = ratio("startup.vantrel.painted", "startup.bare_owned.painted")
+    summary.insert(0, ("Start-up to the first paint against the bare program with the same two windows",
+                       ratio_text(two_windows, 1.05)))
+    summary.insert(1, ("Start-up to the window shown against the bare program with Vantrel's manifest",
+                       f"{own_work:.2f}"))
+    summary.insert(2, ("Start-up to the window shown against the bare program as it is", f"{startup:.2f}"))
     doc += ["## 6. Start-up", "",
-            "From `CreateProcess` to a visible top-level window of the new process (polled every millisecond), "
-            "then the process is ended by its id; closing a window under Xvfb costs about 2 s and is not what is "
-            "measured. The programs in turn, after one unmeasured start of each. The bare program is started "
-            "twice over: as it is, and built with Vantrel's manifest (`bare_watch_styled`), which asks for the "
-            "version 6 common controls as Vantrel does.", "",
-            "| program | to the window shown | against the bare program |", "|---|---|---:|",
-            f"| Vantrel.exe | {spread['startup.vantrel'].text('ms', 0)} | {startup:.2f} |",
-            f"| bare program with Vantrel's manifest | {spread['startup.bare_styled'].text('ms', 0)} | "
-            f"{styled_cost:.2f} |",
-            f"| bare program | {spread['startup.bare'].text('ms', 0)} | 1.00 |", "",
-            f"Of the difference, the bare program with the manifest accounts for what the version 6 common "
-            f"controls cost: Wine loads and initialises its comctl32 before the first button can be made "
-            f"({styled_cost:.2f} times the bare program). Vantrel against that copy, {ratio_text(own_work, 1.05)}, is "
-            "what it does itself before its window shows: it reads its layout from a resource and builds the form "
-            "from it, and creates an application window, the form and a window for its timer; the bare program "
-            "creates one window and its controls. What the window does not need waits: shell32 is loaded at the "
-            "first minimise, for the notification-area icon, and ole32 and COM once the window shows, when the log "
-            "is named for screen readers.", ""]
+            "Each program is started and watched from outside, so that both are timed the same way and neither "
+            "carries code for it. The driver hears each window of the new process being created through an "
+            "out-of-context WinEvent hook (`EVENT_OBJECT_CREATE`), timed as the event reaches it. Wine 8 sends no "
+            "`EVENT_OBJECT_SHOW`, so once the form's window is made it is polled every millisecond: for its "
+            "show (`IsWindowVisible`), then for its first paint, the moment neither it nor any of its visible "
+            "controls has an update region left (`GetUpdateRect`). Then the process is ended by its id; closing a "
+            "window under Xvfb costs about 2 s and is not what is measured. The programs in turn, after one "
+            "unmeasured start of each. The bare program is started three times over: as it is; built with "
+            "Vantrel's manifest (`bare_watch_styled`), which asks for the version 6 common controls as Vantrel "
+            "does; and with that manifest and Vantrel's two windows (`bare_watch_owned`): a zero-sized window "
+            "that is never activated owns the program's window and carries its taskbar button, shown without "
+            "activation once the window shows.", "",
+            "| program | to the window shown | against the bare program | to the first paint | against the bare "
+            "program |", "|---|---|---:|---|---:|"]
+    for who, label in contenders:
+        doc.append(f"| {label} | {spread[f'startup.{who}'].text('ms', 0)} | "
+                   f"{ratio(f'startup.{who}', 'startup.bare'):.2f} | {spread[f'startup.{who}.painted'].text('ms', 0)} | "
+                   f"{ratio(f'startup.{who}.painted', 'startup.bare.painted'):.2f} |")
+    doc += ["", "Step by step, each step's length in ms (median, lowest to highest); the last column is Vantrel's "
+            "median less that of the bare program with the same two windows:", "",
+            "| step | " + " | ".join(label for _, label in contenders) + " | Vantrel less two-window bare |",
+            "|---|" + "---|" * len(contenders) + "---:|"]
+    for step, label in steps:
+        cells = [spread[f"startup.{who}.step.{step}"].text("", 1).replace(" (", "(") for who, _ in contenders]
+        difference = spread[f"startup.vantrel.step.{step}"].median - spread[f"startup.bare_owned.step.{step}"].median
+        doc.append(f"| {label} | " + " | ".join(cells) + f" | {difference:+.1f} |")
+    doc += ["", "What each program does in each step:", "",
+            "- **Up to its first window.** Both: the process and its runtime start and the first window class is "
+            "registered. Vantrel also initialises the common controls (`InitCommonControlsEx`) and loads its "
+            "notification-area icon before it makes the application's window; the bare program's first window "
+            "is its one window, or, with two windows, its owner.",
+            "- **The application's window.** Vantrel sets the application window's icons, reads the form's "
+            "layout from its resource and makes the form's window. The bare program with two windows registers "
+            "its window's class and makes it; the others have no such step.",
+            "- **The form built.** Both make the font and the controls; Vantrel also sets the form's icons at its "
+            "scale and makes its timer's window. The bare programs with the manifest set up the version 6 common "
+            "controls at their first control, in this step; Vantrel does so in its first step.",
+            "- **Up to the show.** Vantrel binds the layout's events, places the form and shows it; the bare "
+            "program shows its window.",
+            "- **The show's own work and the first paint.** What the show's messages do (Vantrel shows the "
+            "application's window for the taskbar button, as the two-window bare program shows its owner, and "
+            "names the controls for screen readers where a run does so at the show), then the first `WM_PAINT` "
+            "of the window and of every control.", "",
+            f"Of Vantrel's step that makes the application's window, the layout read (the form's layout found "
+            f"among the resources, loaded and read, timed inside one process) takes "
+            f"{spread['layout.read'].text('µs', 0)}.", "",
+            f"Against the bare program with the same manifest and the same two windows, to the first paint: "
+            f"{ratio_text(two_windows, 1.05)}. This is the comparison for Vantrel's design, where the "
+            f"application's hidden window carries the taskbar button. The common controls cost the bare "
+            f"program {styled_cost:.2f} times its start-up to the window shown, and Vantrel against the bare "
+            f"program with the manifest stands at {own_work:.2f}. What the window does not need waits: shell32 is "
+            "loaded at the first minimise, for the notification-area icon.", ""]
 
     # 7. Size
     v_stripped = values["size.win64.vantrel.stripped"]
@@ -460,14 +535,15 @@ def main():
                  "The sizes are close: the program has gained since (its version resource among others, see "
                  "section 7)." if abs(v_stripped / 1024 / 385 - 1) <= 0.1 else
                  "The sizes differ by more than a tenth; section 7 says what the bytes are now.",
-                 "The CPU figure agrees within its spread and the 1/100 s steps it is counted in."
+                 "The CPU figure agrees within its spread."
                  if abs(idle_present - 0.98) <= 0.1 else
-                 "The CPU figure differs by more than a tenth: at a few tenths of a second a minute, counted in "
-                 "1/100 s steps, a few steps make that difference.",
+                 "The CPU figure differs by more than a tenth: the first was counted in 1/100 s steps, of which a "
+                 "minute at 1000 ms holds only a few dozen; see section 4 for this run's spread.",
                  "The start-up agrees." if abs(startup - 1.005) <= 0.05 else
                  "The start-up does not: Vantrel's window shows later than the bare program's by the common "
-                 "controls and the work section 6 lists; how the first figure was taken is not recorded, so this page "
-                 "cannot say which of its conditions differed."])]
+                 "controls and the steps section 6 lists; how the first figure was taken is not recorded, so this "
+                 "page cannot say which of its conditions differed."])]
+    head += previous_summary(args.document)
     head += ["", "![Append cost against log size, and probe cost against process count](performance.png)", ""]
     with open(args.document, "w") as out:
         out.write("\n".join(head + doc))
