@@ -1,5 +1,7 @@
 #include "vcl/Form.h"
 
+#include <utility>
+
 #include "vcl/FormBinding.h"
 #include "vcl/HeldDrawing.h"
 #include "vcl/OnScreen.h"
@@ -143,6 +145,24 @@ void TForm::SetVisible(bool visible)
         }
     }
     ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+}
+
+// Windows hides an owned window as its owner is minimised and shows it again as the owner is restored, through the
+// default procedure, which shows it as it was hidden. The hiding is left to it; the showing comes through SetVisible,
+// as every other way back does, so that a scale or a screen that changed meanwhile is met. To which windows the
+// system sends the showing is not documented: only one that the owner's hiding hid comes back, never one hidden
+// behind its icon.
+std::optional<LRESULT> TForm::FollowOwner(bool show, LPARAM status)
+{
+    if (status == SW_PARENTCLOSING && !show) {
+        hiddenWithOwner_ = IsWindowVisible(Handle()) != FALSE;
+        return std::nullopt;
+    }
+    if (status != SW_PARENTOPENING || !show)
+        return std::nullopt;
+    if (std::exchange(hiddenWithOwner_, false))
+        SetVisible(true);
+    return 0;
 }
 
 // GetLastActivePopup answers only for a window that no other owns: the owner's, which also owns the boxes opened

@@ -102,10 +102,14 @@ std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lPar
         // Naming loads COM: the window shows without waiting for it, whichever way it is shown first.
         if ((flags & SWP_SHOWWINDOW) && !names_.Given())
             names_.Give(*Annotation, components_.Controls());
+        if (flags & SWP_SHOWWINDOW)
+            hiddenWithOwner_ = false;
         if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
             owner_->FormVisibilityChanged();
         return std::nullopt;
     }
+    case WM_SHOWWINDOW:
+        return FollowOwner(wParam != FALSE, lParam);
     case kGetDpiScaledSizeMessage: {
         auto* size = reinterpret_cast<SIZE*>(lParam);
         *size = ScaledSize(*size, static_cast<UINT>(wParam));
