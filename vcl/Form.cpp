@@ -102,15 +102,31 @@ void TForm::LayOut(UINT dpi)
     components_.Place(dpi_, font_.get());
 }
 
-// A hidden window is laid out and placed at its new scale when it is shown again (SetVisible): the suggested
-// rectangle would size a maximised window's maximised place and leave its normal place at the old scale.
+// The suggested rectangle of a maximised window is its maximised place, and leaves its normal place at the old
+// scale: that place is scaled first, so that a Restore gives the new scale's size, and the suggested rectangle is
+// applied last, as given. A hidden window is laid out and placed at its new scale when it is shown again
+// (SetVisible).
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
 {
-    if (!IsWindowVisible(Handle()))
+    const HWND window = Handle();
+    if (!IsWindowVisible(window))
         return;
-    const HeldDrawing held(Handle(), RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (IsZoomed(window) && GetWindowPlacement(window, &placement)) {
+        RECT& normal = placement.rcNormalPosition;
+        const SIZE size = ScaledSize({normal.right - normal.left, normal.bottom - normal.top}, dpi);
+        normal.right = normal.left + size.cx;
+        normal.bottom = normal.top + size.cy;
+        placement.ptMaxPosition = {suggested.left, suggested.top};
+        // Set before drawing is held back, which marks the window hidden: SW_SHOWNA leaves a shown window shown,
+        // maximised and not activated.
+        placement.showCmd = SW_SHOWNA;
+        SetWindowPlacement(window, &placement);
+    }
+    const HeldDrawing held(window, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     LayOut(dpi);
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -131,6 +131,30 @@ TEST_F(DpiChange, TheControlsMoveWhileTheWindowHoldsItsDrawingBack)
     ExpectLaidOut(*Form1, kAt120);
 }
 
+// The monitor's scale changes under a maximised window: the system suggests its maximised place, which fills the
+// same work area. Its normal place kept the old scale, and a Restore gave the old size with the new scale's
+// controls.
+TEST_F(DpiChange, AMaximisedWindowRestoresToTheNewScale)
+{
+    const HWND window = Form1->Handle();
+    SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(IsZoomed(window));
+    RECT maximised;
+    GetWindowRect(window, &maximised);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&maximised));
+    vcl::Application->ProcessMessages();
+
+    ASSERT_TRUE(Form1->Visible());
+    EXPECT_TRUE(IsZoomed(window));
+    RECT back;
+    GetWindowRect(window, &back);
+    EXPECT_TRUE(EqualRect(&back, &maximised)) << "no longer where the system put it";
+    SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    vcl::Application->ProcessMessages();
+    EXPECT_FALSE(IsZoomed(window));
+    ExpectLaidOut(*Form1, kAt120);
+}
+
 UINT WINAPI At120Dpi(HWND)
 {
     return 120;
