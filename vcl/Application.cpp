@@ -170,8 +170,10 @@ void TApplication::ShowException(std::exception_ptr error)
 
 void TApplication::FormVisibilityChanged()
 {
-    // A minimised program keeps its button: it is the way back.
-    if (Minimized())
+    // A minimised program keeps its button: it is the way back. Windows hides the forms as the window minimises
+    // (SW_PARENTCLOSING), and whether the window is iconic yet by then is not documented: a form hidden during the
+    // minimise never hides the window.
+    if (minimizing_ || Minimized())
         return;
     bool anyVisible = false;
     for (const auto& form : forms_)
@@ -186,10 +188,14 @@ void TApplication::FormDestroyed(const TForm& form)
 }
 
 // The forms are hidden and shown as they are, not through ShowOwnedPopups: a form shown again that way is
-// shown in its normal size, and a maximised one would come back no longer maximised.
+// shown in its normal size, and a maximised one would come back no longer maximised. On Windows the minimise
+// has hidden them already, and the restore shows them through their own way back (TForm::FollowOwner); Wine
+// leaves both to this.
 void TApplication::Minimize()
 {
+    minimizing_ = true;
     ShowWindow(Handle(), SW_MINIMIZE);
+    minimizing_ = false;
     for (const auto& form : forms_) {
         if (form->Handle() && form->Visible()) {
             form->SetVisible(false);

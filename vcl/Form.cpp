@@ -1,5 +1,7 @@
 #include "vcl/Form.h"
 
+#include <utility>
+
 #include "vcl/FormBinding.h"
 #include "vcl/HeldDrawing.h"
 #include "vcl/OnScreen.h"
@@ -100,15 +102,31 @@ void TForm::LayOut(UINT dpi)
     components_.Place(dpi_, font_.get());
 }
 
-// A hidden window is laid out and placed at its new scale when it is shown again (SetVisible): the suggested
-// rectangle would size a maximised window's maximised place and leave its normal place at the old scale.
+// The suggested rectangle of a maximised window is its maximised place, and leaves its normal place at the old
+// scale: that place is scaled first, so that a Restore gives the new scale's size, and the suggested rectangle is
+// applied last, as given. A hidden window is laid out and placed at its new scale when it is shown again
+// (SetVisible).
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
 {
-    if (!IsWindowVisible(Handle()))
+    const HWND window = Handle();
+    if (!IsWindowVisible(window))
         return;
-    const HeldDrawing held(Handle(), RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (IsZoomed(window) && GetWindowPlacement(window, &placement)) {
+        RECT& normal = placement.rcNormalPosition;
+        const SIZE size = ScaledSize({normal.right - normal.left, normal.bottom - normal.top}, dpi);
+        normal.right = normal.left + size.cx;
+        normal.bottom = normal.top + size.cy;
+        placement.ptMaxPosition = {suggested.left, suggested.top};
+        // Set before drawing is held back, which marks the window hidden: SW_SHOWNA leaves a shown window shown,
+        // maximised and not activated.
+        placement.showCmd = SW_SHOWNA;
+        SetWindowPlacement(window, &placement);
+    }
+    const HeldDrawing held(window, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     LayOut(dpi);
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -143,6 +161,24 @@ void TForm::SetVisible(bool visible)
         }
     }
     ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+}
+
+// Windows hides an owned window as its owner is minimised and shows it again as the owner is restored, through the
+// default procedure, which shows it as it was hidden. The hiding is left to it; the showing comes through SetVisible,
+// as every other way back does, so that a scale or a screen that changed meanwhile is met. To which windows the
+// system sends the showing is not documented: only one that the owner's hiding hid comes back, never one hidden
+// behind its icon.
+std::optional<LRESULT> TForm::FollowOwner(bool show, LPARAM status)
+{
+    if (status == SW_PARENTCLOSING && !show) {
+        hiddenWithOwner_ = IsWindowVisible(Handle()) != FALSE;
+        return std::nullopt;
+    }
+    if (status != SW_PARENTOPENING || !show)
+        return std::nullopt;
+    if (std::exchange(hiddenWithOwner_, false))
+        SetVisible(true);
+    return 0;
 }
 
 // GetLastActivePopup answers only for a window that no other owns: the owner's, which also owns the boxes opened

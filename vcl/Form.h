@@ -81,6 +81,7 @@ private:
     void MakeFont();
     void LayOut(UINT dpi);
     void ChangeDpi(UINT dpi, const RECT& suggested);
+    std::optional<LRESULT> FollowOwner(bool show, LPARAM status);
     SIZE ScaledSize(SIZE window, UINT dpi) const;
     void Unbuild();
     TControl* FocusedControl() const;
@@ -100,6 +101,8 @@ private:
     TFormComponents components_;
     TScreenReaderNames names_;
     HWND focus_ = nullptr;
+    // The window was shown when its owner's minimising hid it (SW_PARENTCLOSING), and nothing has shown it since.
+    bool hiddenWithOwner_ = false;
 };
 
 }  // namespace vcl

@@ -99,6 +99,8 @@ std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_WINDOWPOSCHANGED: {
         const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+        if (flags & SWP_SHOWWINDOW)
+            hiddenWithOwner_ = false;
         if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
             owner_->FormVisibilityChanged();
         return std::nullopt;
@@ -110,6 +112,8 @@ std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lPar
             if (control->Handle() == reinterpret_cast<HWND>(lParam))
                 names_.Give(*Annotation, *control);
         return 0;
+    case WM_SHOWWINDOW:
+        return FollowOwner(wParam != FALSE, lParam);
     case kGetDpiScaledSizeMessage: {
         auto* size = reinterpret_cast<SIZE*>(lParam);
         *size = ScaledSize(*size, static_cast<UINT>(wParam));

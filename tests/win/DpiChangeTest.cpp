@@ -12,6 +12,7 @@
 
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessageBoxWatcher.h"
+#include "tests/win/OwnerHidesOwned.h"
 #include "vcl/Application.h"
 #include "vcl/Dpi.h"
 
@@ -130,6 +131,30 @@ TEST_F(DpiChange, TheControlsMoveWhileTheWindowHoldsItsDrawingBack)
     ExpectLaidOut(*Form1, kAt120);
 }
 
+// The monitor's scale changes under a maximised window: the system suggests its maximised place, which fills the
+// same work area. Its normal place kept the old scale, and a Restore gave the old size with the new scale's
+// controls.
+TEST_F(DpiChange, AMaximisedWindowRestoresToTheNewScale)
+{
+    const HWND window = Form1->Handle();
+    SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(IsZoomed(window));
+    RECT maximised;
+    GetWindowRect(window, &maximised);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&maximised));
+    vcl::Application->ProcessMessages();
+
+    ASSERT_TRUE(Form1->Visible());
+    EXPECT_TRUE(IsZoomed(window));
+    RECT back;
+    GetWindowRect(window, &back);
+    EXPECT_TRUE(EqualRect(&back, &maximised)) << "no longer where the system put it";
+    SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    vcl::Application->ProcessMessages();
+    EXPECT_FALSE(IsZoomed(window));
+    ExpectLaidOut(*Form1, kAt120);
+}
+
 UINT WINAPI At120Dpi(HWND)
 {
     return 120;
@@ -161,6 +186,8 @@ struct HiddenAtAnotherScale {
     std::optional<POINT> movedPastTopRight;
     // The system sends the hidden window the new DPI, as it may when the monitor's scale changes.
     bool toldWhileHidden = false;
+    // Hidden and shown with the application's window, minimised and restored, as Windows does; else by the form.
+    bool withOwner = false;
 };
 
 void PrintTo(const HiddenAtAnotherScale& c, std::ostream* out)
@@ -183,7 +210,13 @@ TEST_P(ScaleChangedWhileHidden, TheWindowComesBackWholeAtTheNewScale)
         SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     RECT maximisedPlace;
     GetWindowRect(window, &maximisedPlace);
-    Form1->SetVisible(false);
+    const HWND application = vcl::Application->Handle();
+    const auto owner = c.withOwner ? std::make_unique<OwnerHidesOwned>(application) : nullptr;
+    if (c.withOwner)
+        SendMessageW(application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    else
+        Form1->SetVisible(false);
+    ASSERT_FALSE(Form1->Visible());
     if (c.maximised && c.movedPastTopRight)
         SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -194,7 +227,10 @@ TEST_P(ScaleChangedWhileHidden, TheWindowComesBackWholeAtTheNewScale)
         Form1->DpiCalls.getDpiForWindow = &At120Dpi;
     if (c.toldWhileHidden)
         ChangeDpi(96, 120);
-    Form1->SetVisible(true);
+    if (c.withOwner)
+        SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    else
+        Form1->SetVisible(true);
     vcl::Application->ProcessMessages();
 
     ASSERT_TRUE(Form1->Visible());
@@ -224,7 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
                     HiddenAtAnotherScale{"normal, moved just past the screen's right edge", false, POINT{0, 50}},
                     // Its maximised place took the new size and its normal place kept the old one.
                     HiddenAtAnotherScale{"maximised, told while hidden", true, std::nullopt, true},
-                    HiddenAtAnotherScale{"normal, told while hidden", false, std::nullopt, true}),
+                    HiddenAtAnotherScale{"normal, told while hidden", false, std::nullopt, true},
+                    // Shown by the default procedure as it was hidden, it came back at the old scale.
+                    HiddenAtAnotherScale{"maximised, with the application's window", true, std::nullopt, false, true},
+                    HiddenAtAnotherScale{"normal, told while hidden, with the application's window", false,
+                                         std::nullopt, true, true}),
     [](const testing::TestParamInfo<HiddenAtAnotherScale>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)

@@ -4,8 +4,10 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <vector>
 
+#include "tests/win/OwnerHidesOwned.h"
 #include "tray/TrayIcon.h"
 
 void HideAndShowTest::SetUp()
@@ -21,8 +23,15 @@ namespace {
 struct Way {
     const char* name;
     bool iconRefused;
+    // The application's window hides the window as it is minimised and shows it as it is restored, as Windows does.
+    bool ownerHidesOwned = false;
 };
-constexpr Way kWays[] = {{"back from the icon", false}, {"icon refused, back from the taskbar button", true}};
+constexpr Way kWays[] = {
+    {"back from the icon", false},
+    {"icon refused, back from the taskbar button", true},
+    // Shown by the default procedure as it was hidden, it came back where no screen showed it.
+    {"icon refused, hidden and shown with the application's window as on Windows", true, true},
+};
 
 void SystemCommand(const HideAndShowWorld& world, HWND window, WPARAM command)
 {
@@ -30,10 +39,20 @@ void SystemCommand(const HideAndShowWorld& world, HWND window, WPARAM command)
     world.settle();
 }
 
-void Hide(const HideAndShowWorld& world, const Way& way)
+// What stands for Windows' owner while the window is hidden, where the way asks for it.
+[[nodiscard]] std::unique_ptr<OwnerHidesOwned> Hide(const HideAndShowWorld& world, const Way& way)
 {
     world.refuseIcon(way.iconRefused);
+    auto owner = way.ownerHidesOwned ? std::make_unique<OwnerHidesOwned>(vcl::Application->Handle()) : nullptr;
     SystemCommand(world, Form1->Handle(), SC_MINIMIZE);
+    if (way.iconRefused) {
+        const HWND application = vcl::Application->Handle();
+        EXPECT_TRUE(IsIconic(application) && IsWindowVisible(application)) << "no taskbar button to come back by";
+    }
+    if (owner) {
+        EXPECT_FALSE(owner->OwnerHiddenWhileMinimising()) << "the application's window hidden in its minimise";
+    }
+    return owner;
 }
 
 void BringBack(const HideAndShowWorld& world, const Way& way)
@@ -85,7 +104,7 @@ void ExpectComesBackAsHidden(const HideAndShowWorld& world)
             ASSERT_EQ(IsZoomed(window) != FALSE, maximised);
             const RECT hidden = PlaceOf(window);
 
-            Hide(world, way);
+            const auto owner = Hide(world, way);
             ASSERT_FALSE(Form1->Visible());
             std::vector<WPARAM> sizes;
             sizesSeen = &sizes;
@@ -148,7 +167,7 @@ void ExpectComesBackOnScreen(const HideAndShowWorld& world)
     for (const auto& place : kPlaces) {
         for (const Way& way : kWays) {
             SCOPED_TRACE(testing::Message() << place.where << ", " << way.name);
-            Hide(world, way);
+            const auto owner = Hide(world, way);
             ASSERT_FALSE(Form1->Visible());
             SetWindowPos(window, nullptr, place.at.x, place.at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             world.settle();
@@ -187,7 +206,7 @@ void ExpectComesBackOnScreen(const HideAndShowWorld& world)
             SystemCommand(world, window, SC_MAXIMIZE);
             ASSERT_TRUE(IsZoomed(window));
             const RECT maximisedPlace = PlaceOf(window);
-            Hide(world, way);
+            const auto owner = Hide(world, way);
             ASSERT_FALSE(Form1->Visible());
             if (place.hiddenWindowMovedToo) {
                 SetWindowPos(window, nullptr, place.normalAt.x, place.normalAt.y, 0, 0,
