@@ -10,10 +10,12 @@ namespace {
 
 constexpr std::wstring_view kBreak = L"\r\n";
 
-// Enough of a text to tell where a fault is, as plain ASCII.
+// Enough of a text to tell where a fault is, its last lines as plain ASCII.
 std::string Shown(std::wstring_view text)
 {
-    std::string shown;
+    constexpr std::size_t kShown = 400;
+    std::string shown = text.size() > kShown ? "..." : "";
+    text = text.substr(text.size() - std::min(text.size(), kShown));
     for (wchar_t c : text)
         shown += c == L'\r'   ? std::string("\\r")
                  : c == L'\n' ? std::string("\\n")

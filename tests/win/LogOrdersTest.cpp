@@ -47,9 +47,10 @@ protected:
         MainWindowTest::SetUp();
         memo_ = Form1->Memo1->Handle();
         hook_ = SetWindowsHookExW(WH_GETMESSAGE, &CountKeyDowns, nullptr, GetCurrentThreadId());
-        // Every tick is seen: what the person did before it, then the line it appended.
+        // Every tick is seen: what the person did before it, then the line it appended. Once a promise is broken
+        // the ticks go on unseen: a tick slower than the interval would keep the loop from ever running dry.
         Form1->Timer1->OnTimer = [this, handler = Form1->Timer1->OnTimer](vcl::TObject* sender) {
-            if (oracle_) {
+            if (oracle_ && oracle_->Faults().empty()) {
                 SeePerson();
                 handler(sender);
                 oracle_->Appended(Read());
