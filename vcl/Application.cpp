@@ -165,15 +165,18 @@ void TApplication::ShowException(std::exception_ptr error)
     } catch (...) {
         message = L"Unknown error";
     }
+    // A message another thread or program sent, such as a screen reader's WM_GETOBJECT, is answered first, so
+    // that the sender does not wait on the box.
+    if (InSendMessage())
+        ReplyMessage(0);
     MessageBoxW(DialogOwner(), message.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::FormVisibilityChanged()
 {
-    // A minimised program keeps its button: it is the way back. Windows hides the forms as the window minimises
-    // (SW_PARENTCLOSING), and whether the window is iconic yet by then is not documented: a form hidden during the
-    // minimise never hides the window.
-    if (minimizing_ || Minimized())
+    // A minimised program keeps its button: it is the way back. The forms Windows hides as the window minimises
+    // (SW_PARENTCLOSING) do not report it (TForm's own handling).
+    if (Minimized())
         return;
     bool anyVisible = false;
     for (const auto& form : forms_)
@@ -193,9 +196,7 @@ void TApplication::FormDestroyed(const TForm& form)
 // leaves both to this.
 void TApplication::Minimize()
 {
-    minimizing_ = true;
     ShowWindow(Handle(), SW_MINIMIZE);
-    minimizing_ = false;
     for (const auto& form : forms_) {
         if (form->Handle() && form->Visible()) {
             form->SetVisible(false);

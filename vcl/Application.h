@@ -75,8 +75,6 @@ private:
     std::wstring title_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<TForm*> hiddenByMinimize_;
-    // The application's window is being minimised.
-    bool minimizing_ = false;
 };
 
 // The one application object, while it lives.

@@ -68,7 +68,8 @@ void TControl::CreateHandle(HWND parent, const TBounds& place, HFONT font, int i
 
 // A client asks the control's own window for its accessible object, and for the system's controls builds it from
 // the control once the window has answered: the name is given while the question is being answered, so that
-// nothing of it is loaded in a run that no client asks.
+// nothing of it is loaded in a run that no client asks. When the system's object reads the name is not
+// documented: at worst a client's first read finds none, and every later read finds it.
 LRESULT CALLBACK TControl::NamedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TControl* control = FromHandle(window);

@@ -118,11 +118,13 @@ void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
         const SIZE size = ScaledSize({normal.right - normal.left, normal.bottom - normal.top}, dpi);
         normal.right = normal.left + size.cx;
         normal.bottom = normal.top + size.cy;
-        placement.ptMaxPosition = {suggested.left, suggested.top};
-        // Set before drawing is held back, which marks the window hidden: SW_SHOWNA leaves a shown window shown,
-        // maximised and not activated.
+        // Set before drawing is held back, which marks the window hidden. ShowWindow's SW_SHOWNA keeps a window's
+        // state and does not activate it; SetWindowPlacement's page does not say the same of its showCmd, so a
+        // window that came out of it no longer maximised is maximised again.
         placement.showCmd = SW_SHOWNA;
         SetWindowPlacement(window, &placement);
+        if (!IsZoomed(window))
+            ShowWindow(window, SW_MAXIMIZE);
     }
     const HeldDrawing held(window, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     LayOut(dpi);

@@ -101,7 +101,9 @@ std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lPar
         const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
         if (flags & SWP_SHOWWINDOW)
             hiddenWithOwner_ = false;
-        if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
+        // A form hidden as its owner minimises, whoever asked for the minimise, leaves the owner's button alone:
+        // it is the way back. Whether the owner is iconic yet by then is not documented.
+        if ((flags & SWP_SHOWWINDOW) || ((flags & SWP_HIDEWINDOW) && !hiddenWithOwner_))
             owner_->FormVisibilityChanged();
         return std::nullopt;
     }

@@ -71,7 +71,7 @@ void TMemo::Replace(std::size_t start, std::size_t stop, std::wstring_view text,
 // control's context menu offers. Which record the menu reads, and that its Undo then sends WM_UNDO, which the
 // memo takes, is observed, not documented: the last character, replaced by itself, refills the control's record
 // while the model has an edit to take back, so the menu offers it; where the menu's Undo acted on the control's
-// own record instead, it would change nothing.
+// own record instead, it would leave the text as it is, though perhaps with the caret at its end.
 void TMemo::OfferUndo(std::wstring_view appended, std::size_t end) const
 {
     if (model_.CanUndo() && !appended.empty())

@@ -7,7 +7,7 @@ namespace vcl {
 void TScreenReaderNames::Give(AccessibleNaming& naming, const TControl& control)
 {
     const HWND window = control.Handle();
-    if (control.AccessibleName().empty() || std::ranges::find(named_, window) != named_.end())
+    if (takenBack_ || control.AccessibleName().empty() || std::ranges::find(named_, window) != named_.end())
         return;
     naming_ = &naming;
     // Where the system cannot name it, the control is still there to use.
@@ -17,6 +17,7 @@ void TScreenReaderNames::Give(AccessibleNaming& naming, const TControl& control)
 
 void TScreenReaderNames::TakeBack()
 {
+    takenBack_ = true;
     for (HWND control : named_)
         naming_->ClearName(control);
     named_.clear();

@@ -14,13 +14,14 @@ namespace vcl {
 class TScreenReaderNames {
 public:
     // Names `control` through `naming`, which must outlive this, where its layout gives it a name and it is not
-    // named yet.
+    // named yet, unless the names were taken back already: a client may still ask as the controls go.
     void Give(AccessibleNaming& naming, const TControl& control);
     void TakeBack();
 
 private:
     AccessibleNaming* naming_ = nullptr;
     std::vector<HWND> named_;
+    bool takenBack_ = false;
 };
 
 }  // namespace vcl

@@ -11,6 +11,7 @@
 
 #include "tests/log/LogOracle.h"
 #include "tests/log/LogSteps.h"
+#include "tests/win/Clipboard.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessagePump.h"
 #include "tests/win/RunningCopy.h"
@@ -126,24 +127,13 @@ protected:
             SeePerson();
         }
     }
-    void PutOnClipboard(const std::wstring& text)
-    {
-        HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(copy)));
-        GlobalUnlock(copy);
-        ASSERT_TRUE(OpenClipboard(memo_));
-        EmptyClipboard();
-        SetClipboardData(CF_UNICODETEXT, copy);
-        CloseClipboard();
-    }
-
     void Play(const LogStep& step)
     {
         switch (step.kind) {
         case LogStep::kType:
             return TypeKeys(step.text);
         case LogStep::kPaste:
-            PutOnClipboard(step.text);
+            ASSERT_TRUE(PutOnClipboard(memo_, step.text));
             PressWith(VK_CONTROL, 'V');
             break;
         case LogStep::kBackspace:

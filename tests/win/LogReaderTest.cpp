@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/win/Clipboard.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
@@ -51,17 +52,6 @@ ContextMenu OpenContextMenu(HWND memo, std::initializer_list<WPARAM> keys)
     SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), MAKELPARAM(place.left + 10, place.top + 10));
     watcher.join();
     return seen;
-}
-
-void PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(copy)));
-    GlobalUnlock(copy);
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, copy);
-    CloseClipboard();
 }
 
 class LogReader : public MainWindowTest {
@@ -268,7 +258,7 @@ TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
          }},
         {"a paste that ends in a line break, at the end",
          [](HWND memo) {
-             PutOnClipboard(memo, L"pasted\r\n");
+             ASSERT_TRUE(PutOnClipboard(memo, L"pasted\r\n"));
              const int end = GetWindowTextLengthW(memo);
              SendMessageW(memo, EM_SETSEL, end, end);
              SendMessageW(memo, WM_CHAR, 0x16, 1);  // Ctrl+V
@@ -286,7 +276,7 @@ TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
          }},
         {"a paste over a selection",
          [](HWND memo) {
-             PutOnClipboard(memo, L"pasted\r\ntext");
+             ASSERT_TRUE(PutOnClipboard(memo, L"pasted\r\ntext"));
              SendMessageW(memo, EM_SETSEL, 9, 30);
              SendMessageW(memo, WM_CHAR, 0x16, 1);  // Ctrl+V
          }},
@@ -471,7 +461,7 @@ TEST_F(LogReader, UndoNeverLeavesTheCaretInsideACharacter)
     SetWindowTextW(memo_, (L"x" + grinning).c_str());
     SetFocus(memo_);
     SendMessageW(memo_, EM_SETSEL, 1, 1);
-    PutOnClipboard(memo_, beaming);
+    ASSERT_TRUE(PutOnClipboard(memo_, beaming));
     SendMessageW(memo_, WM_CHAR, 0x16, 1);  // Ctrl+V
     ASSERT_EQ(Form1->Memo1->Text(), L"x" + beaming + grinning);
     SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
