@@ -306,14 +306,13 @@ def main():
             f"100,000 lines Vantrel's append grows {growth:.2f} times and the bare program's {bare_growth:.2f} times "
             f"({'no faster: met' if growth <= bare_growth else 'faster: missed'}); that growth is Wine's edit control "
             "itself: it keeps its text in one buffer and its lines in a list that every question about a position "
-            "walks. `AppendLine` asks the control nothing that walks its lines: it knows whether the last line is "
-            "its own from the line it appended, the person's edits it records and the length it left, and whether "
-            "the end is in view from the first visible line, the line count and a line's height, measured once a "
-            "font. With the caret at the end it replaces the empty selection there and brings the new line into "
-            "view with `EM_LINESCROLL`; the bare program first moves the selection to the end, and `EM_SETSEL` "
-            "walks the lines too. The log's window procedure stands in for the control's own; through "
-            "`SetWindowSubclass`, as before, each message to the log looked the subclass record up as a window "
-            "property, twice, which under Wine is a call to its server, and an append sends several.", "",
+            "walks. `AppendLine` asks the control nothing that walks its lines: the log's model answers where the "
+            "line goes and whether the caret follows from the length and the selection it is given and the edits "
+            "it was told of, and whether the end is in view comes from the first visible line, the line count and a "
+            "line's height, measured once a font. With the caret at the end it replaces the empty selection there "
+            "and brings the new line into view with `EM_LINESCROLL`; the bare program first moves the selection to "
+            "the end, and `EM_SETSEL` walks the lines too. The log's window procedure stands in for the control's "
+            "own, and its own edits go straight to the control's procedure.", "",
             f"With neither log focused Vantrel's append costs {unfocused:.2f} times the bare program's at 1,000 "
             "lines: it scrolls its log to the new line and the bare program's log does not move, which is a fault "
             "of the bare program under Wine (its new lines arrive out of sight), not work Vantrel can leave out.", "",

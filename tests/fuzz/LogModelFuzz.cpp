@@ -16,8 +16,8 @@ namespace {
 // The steps so far, one a line, to be kept as a row of the table in tests/native/LogModelTest.cpp.
 void PrintSteps(const std::vector<LogStep>& steps)
 {
-    static const char* const kKinds[]
-        = {"Type", "Paste", "Backspace", "Delete", "CtrlBackspace", "Cut", "Undo", "Select", "SelectAll", "Tick"};
+    static const char* const kKinds[] = {"Type", "Paste",  "Backspace", "Delete",    "CtrlBackspace", "Cut",
+                                         "Undo", "Select", "SelectAll", "ShiftHome", "Tick"};
     for (const LogStep& step : steps) {
         std::fprintf(stderr, "  %s", kKinds[step.kind]);
         for (wchar_t c : step.text)

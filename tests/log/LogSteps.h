@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ struct LogStep {
         kUndo,       // Ctrl+Z, and a redo after an undo
         kSelect,     // anchor and caret, each counted back from the end, in characters
         kSelectAll,  // Ctrl+A
+        kShiftHome,  // from the caret back to the start of its line
         kTick,       // a line of the watch
     } kind;
     std::wstring text;
@@ -42,11 +44,18 @@ inline std::size_t SnapToCharacter(std::wstring_view text, std::size_t at)
 template <class Next>
 std::vector<LogStep> RandomLogSteps(std::size_t count, Next&& next)
 {
-    static const wchar_t* const kTexts[]
-        = {L"a", L"b", L" ", L"\r\n", L"\xD83D\xDE00", L"\xD83D\xDE01", L"ab cd", L"\r\nx", L"y\r\n", L"p\r\nq"};
+    // As a person works: typing most, Enter often, taking edits back often, and the watch ticking between.
+    static const LogStep::Kind kKinds[] = {
+        LogStep::kType,      LogStep::kType,      LogStep::kType,   LogStep::kType,          LogStep::kPaste,
+        LogStep::kBackspace, LogStep::kBackspace, LogStep::kDelete, LogStep::kCtrlBackspace, LogStep::kCut,
+        LogStep::kUndo,      LogStep::kUndo,      LogStep::kSelect, LogStep::kSelect,        LogStep::kSelectAll,
+        LogStep::kShiftHome, LogStep::kShiftHome, LogStep::kTick,   LogStep::kTick,          LogStep::kTick,
+    };
+    static const wchar_t* const kTexts[] = {
+        L"a", L"b", L" ", L"\r\n", L"\r\n", L"\xD83D\xDE00", L"\xD83D\xDE01", L"ab cd", L"\r\nx", L"y\r\n", L"p\r\nq"};
     std::vector<LogStep> steps;
     while (steps.size() < count) {
-        LogStep step{static_cast<LogStep::Kind>(next(LogStep::kTick + 1)), L""};
+        LogStep step{kKinds[next(std::size(kKinds))], L""};
         if (step.kind == LogStep::kType || step.kind == LogStep::kPaste)
             step.text = kTexts[next(std::size(kTexts))];
         if (step.kind == LogStep::kSelect) {

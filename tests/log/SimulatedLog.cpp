@@ -166,6 +166,12 @@ std::optional<vcl::LogModel::Append> SimulatedLog::Play(const LogStep& step, boo
     case LogStep::kSelectAll:
         SelectAll();
         break;
+    case LogStep::kShiftHome: {
+        const std::size_t lineBreak
+            = selection_.caret == 0 ? std::wstring::npos : text_.find_last_of(L'\n', selection_.caret - 1);
+        Select(selection_.anchor, lineBreak == std::wstring::npos ? 0 : lineBreak + 1);
+        break;
+    }
     case LogStep::kTick: {
         const int tick = ++ticks_;
         wchar_t line[32];

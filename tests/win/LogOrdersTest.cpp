@@ -165,6 +165,9 @@ protected:
         case LogStep::kSelectAll:
             PressWith(VK_CONTROL, 'A');
             break;
+        case LogStep::kShiftHome:
+            PressWith(VK_SHIFT, VK_HOME);
+            break;
         case LogStep::kTick: {
             const int target = ticks_ + 1;
             ASSERT_TRUE(PumpUntil([&] { return ticks_ >= target; }, 5s)) << "the watch did not tick";
