@@ -61,8 +61,13 @@ void TMemo::Select(LogSelection selection) const
 
 void TMemo::Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const
 {
-    const std::wstring replacement(text);
     ControlProc(EM_SETSEL, start, stop);
+    ReplaceSelection(text, undoable);
+}
+
+void TMemo::ReplaceSelection(std::wstring_view text, bool undoable) const
+{
+    const std::wstring replacement(text);
     ControlProc(EM_REPLACESEL, undoable, reinterpret_cast<LPARAM>(replacement.c_str()));
     ControlProc(EM_SETMODIFY, FALSE, 0);
 }
@@ -136,8 +141,9 @@ void TMemo::AppendLine(std::wstring_view line)
     const std::size_t newEnd = end + append.text.size();
 
     if (append.caretFollows && append.viewFollows) {
-        // The caret is at the end: the line goes in there, as typed, and the view is brought to it.
-        Replace(end, end, append.text, false);
+        // The caret is at the end: the line goes in there, as typed, and the view is brought to it. Setting the
+        // selection again would walk the control's list of lines.
+        ReplaceSelection(append.text, false);
         OfferUndo(append.text, newEnd);
         ScrollToLastLine();
         return;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vcl/Controls.h"
 #include "vcl/ErrorOwner.h"
@@ -66,8 +67,10 @@ private:
     // The selection with its caret end; it leaves nothing selected.
     LogSelection TakeSelection() const;
     void Select(LogSelection selection) const;
-    // Replaces the characters from `start` to `stop` with `text`, the control's own undo taking it back or not.
+    // Replaces the characters from `start` to `stop`, or the selection, with `text`, the control's own undo
+    // taking it back or not.
     void Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const;
+    void ReplaceSelection(std::wstring_view text, bool undoable) const;
     // Keeps the control's own undo record in step with the model's, for what reads it, once `appended` went in
     // at the end, which is now `end`.
     void OfferUndo(std::wstring_view appended, std::size_t end) const;

@@ -1,6 +1,6 @@
-// The log's own window procedure: Esc, and the person's edits, told to the model as they are made and taken
-// back and put in again by Ctrl+Z, Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in
-// since.
+// The log's own window procedure: Esc, a screen reader's first question, and the person's edits, told to the model
+// as they are made and taken back and put in again by Ctrl+Z, Alt+Backspace, the context menu, WM_UNDO and
+// EM_UNDO, whatever lines went in since.
 #include "vcl/Memo.h"
 
 #include <algorithm>
