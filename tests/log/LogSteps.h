@@ -27,17 +27,23 @@ struct LogStep {
     std::size_t anchor = 0, caret = 0;
 };
 
+// The two units from `at` on are one line break, or the two halves of one character: keys and clicks take them
+// as one.
+inline bool TwoUnitsAt(std::wstring_view text, std::size_t at)
+{
+    if (at + 1 >= text.size())
+        return false;
+    const wchar_t first = text[at], second = text[at + 1];
+    return (first == L'\r' && second == L'\n')
+           || (first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF);
+}
+
 // `at` moved back to where a click or the keys could put the caret: never between the halves of a line break or
 // of a character.
 inline std::size_t SnapToCharacter(std::wstring_view text, std::size_t at)
 {
     at = std::min(at, text.size());
-    const auto high = [](wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; };
-    const auto low = [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
-    if (at > 0 && at < text.size()
-        && ((text[at - 1] == L'\r' && text[at] == L'\n') || (high(text[at - 1]) && low(text[at]))))
-        --at;
-    return at;
+    return at > 0 && TwoUnitsAt(text, at - 1) ? at - 1 : at;
 }
 
 // Steps picked by `next`, which gives a number below its argument: the same numbers give the same steps.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tests/win/KeyDowns.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
@@ -11,19 +12,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Keyboard = MainWindowTest;
-
-// The key-downs the thread has taken from its queue, by key, counted by a message hook: whether a key has
-// been read cannot be told from the key's toggle state, which a new thread may still have to take over from
-// the keys pressed before it.
-int keyDownsTaken[256];
-
-LRESULT CALLBACK CountKeyDowns(int code, WPARAM removed, LPARAM message)
-{
-    const MSG& taken = *reinterpret_cast<const MSG*>(message);
-    if (code == HC_ACTION && removed == PM_REMOVE && (taken.message == WM_KEYDOWN || taken.message == WM_SYSKEYDOWN))
-        ++keyDownsTaken[taken.wParam & 0xFF];
-    return CallNextHookEx(nullptr, code, removed, message);
-}
 
 // Presses `key` (with `modifier` held, if any) as real input and runs the loop until the thread has read the
 // key's press.
@@ -43,11 +31,12 @@ void PressKey(WORD key, WORD modifier = 0)
     add(key, KEYEVENTF_KEYUP);
     if (modifier)
         add(modifier, KEYEVENTF_KEYUP);
-    const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &CountKeyDowns, nullptr, GetCurrentThreadId());
-    const int takenBefore = keyDownsTaken[key];
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    EXPECT_TRUE(PumpUntil([&] { return keyDownsTaken[key] != takenBefore; }, 2s)) << "the key never came";
-    UnhookWindowsHookEx(hook);
+    {
+        const KeyDownCount keyDowns;
+        const int takenBefore = keyDowns.Taken(key);
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        EXPECT_TRUE(PumpUntil([&] { return keyDowns.Taken(key) != takenBefore; }, 2s)) << "the key never came";
+    }
     vcl::Application->ProcessMessages();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/log/LogOracle.h"
 #include "tests/log/LogSteps.h"
 #include "tests/win/Clipboard.h"
+#include "tests/win/KeyDowns.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessagePump.h"
 #include "tests/win/RunningCopy.h"
@@ -19,17 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// The key-downs the thread has taken from its queue, counted by a message hook.
-int keyDownsTaken = 0;
-
-LRESULT CALLBACK CountKeyDowns(int code, WPARAM removed, LPARAM message)
-{
-    const MSG& taken = *reinterpret_cast<const MSG*>(message);
-    if (code == HC_ACTION && removed == PM_REMOVE && taken.message == WM_KEYDOWN)
-        ++keyDownsTaken;
-    return CallNextHookEx(nullptr, code, removed, message);
-}
 
 INPUT Key(WORD virtualKey, wchar_t unit, DWORD flags)
 {
@@ -47,7 +37,6 @@ protected:
     {
         MainWindowTest::SetUp();
         memo_ = Form1->Memo1->Handle();
-        hook_ = SetWindowsHookExW(WH_GETMESSAGE, &CountKeyDowns, nullptr, GetCurrentThreadId());
         // Every tick is seen: what the person did before it, then the line it appended. Once a promise is broken
         // the ticks go on unseen: a tick slower than the interval would keep the loop from ever running dry.
         Form1->Timer1->OnTimer = [this, handler = Form1->Timer1->OnTimer](vcl::TObject* sender) {
@@ -64,12 +53,6 @@ protected:
         Click(Form1->Button1);
         ASSERT_EQ(Form1->Button1->Caption(), L"Pause");
     }
-    void TearDown() override
-    {
-        UnhookWindowsHookEx(hook_);
-        MainWindowTest::TearDown();
-    }
-
     LogOracle::State Read() const
     {
         DWORD start = 0, stop = 0;
@@ -99,9 +82,9 @@ protected:
     {
         const int downs = static_cast<int>(std::count_if(
             inputs.begin(), inputs.end(), [](const INPUT& i) { return !(i.ki.dwFlags & KEYEVENTF_KEYUP); }));
-        const int target = keyDownsTaken + downs;
+        const int target = keyDowns_.Taken() + downs;
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        ASSERT_TRUE(PumpUntil([&] { return keyDownsTaken >= target; }, 5s)) << "the keys never came";
+        ASSERT_TRUE(PumpUntil([&] { return keyDowns_.Taken() >= target; }, 5s)) << "the keys never came";
         vcl::Application->ProcessMessages();
     }
     void PressWith(WORD modifier, WORD key)
@@ -185,7 +168,7 @@ protected:
 
     RunningCopy notepad_{L"notepad.exe"};
     HWND memo_ = nullptr;
-    HHOOK hook_ = nullptr;
+    KeyDownCount keyDowns_;
     std::optional<LogOracle> oracle_;
     // The key in flight is an undo, or deletes back from the caret.
     bool undoing_ = false;
