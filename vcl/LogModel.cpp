@@ -7,11 +7,12 @@ constexpr std::wstring_view kLineBreak = L"\r\n";
 
 }  // namespace
 
-void LogModel::TextSet(std::size_t length, std::size_t lastLineStart)
+void LogModel::TextSet(std::wstring_view text)
 {
+    const std::size_t lastBreak = text.rfind(L'\n');
     edit_.reset();
     carryOn_ = false;
-    lastLine_ = Span{lastLineStart, length};
+    lastLine_ = Span{lastBreak == std::wstring_view::npos ? 0 : lastBreak + 1, text.size()};
     lineAtStart_ = false;
 }
 

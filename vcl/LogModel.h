@@ -33,12 +33,12 @@ struct LogSelection {
 //   many lines went in since; undo again puts it back.
 class LogModel {
 public:
-    // A text of `length` characters, set whole by the program, whose last line starts at `lastLineStart`.
-    LogModel(std::size_t length, std::size_t lastLineStart) { TextSet(length, lastLineStart); }
+    // A text the program set whole.
+    explicit LogModel(std::wstring_view text) { TextSet(text); }
 
     // The program set the whole text: its last line is the program's, as a line of the watch is, and there is
     // nothing of the person's to take back.
-    void TextSet(std::size_t length, std::size_t lastLineStart);
+    void TextSet(std::wstring_view text);
     // The text changed in a way nobody reported: nothing of the record can be trusted.
     void TextChangedUnseen();
 

@@ -185,7 +185,7 @@ void TMemo::HandleCreated()
         SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::WindowProc)));
     // The log is never trimmed, so the default limit of about 32,000 characters would cut it silently.
     ControlProc(EM_SETLIMITTEXT, 0, 0);
-    TextSet();
+    TextSet(WindowText());
     // The log starts following its end: new lines come into view until the reader moves the caret away.
     const std::size_t end = TextLength();
     Select({end, end});

@@ -55,8 +55,8 @@ private:
     bool Undo();
     // Tells the model where the text changed in a way the memo did not see.
     void NoticeUnseenEdits();
-    // The text was set whole, by the program.
-    void TextSet();
+    // The program set the whole text to `text`.
+    void TextSet(std::wstring_view text);
 
     // Reading the control and changing it as the program (Memo.cpp).
     // The control's own handling of a message: what the memo sends this way is never taken for the person's.
@@ -87,7 +87,7 @@ private:
     void ScrollToLastLine();
 
     TErrorOwner& owner_;
-    LogModel model_{0, 0};
+    LogModel model_{L""};
     TextReader readText_ = &ReadEditText;
     // The edit control's own window procedure, which the memo's hands every message on to.
     WNDPROC controlProc_ = nullptr;

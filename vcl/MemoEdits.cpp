@@ -88,8 +88,10 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
         AccessibleObjectAsked();
         break;
     case WM_SETTEXT: {
+        // The text it was given, where the control took it: one it refused changed nothing.
         const LRESULT result = ControlProc(message, wParam, lParam);
-        TextSet();
+        if (result)
+            TextSet(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
         return result;
     }
     }
@@ -99,11 +101,9 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // Text set whole is the program's, as the log's first line is.
-void TMemo::TextSet()
+void TMemo::TextSet(std::wstring_view text)
 {
-    const std::wstring text = WindowText();
-    const std::size_t lastBreak = text.rfind(L'\n');
-    model_.TextSet(text.size(), lastBreak == std::wstring::npos ? 0 : lastBreak + 1);
+    model_.TextSet(text);
     ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 

@@ -7,30 +7,8 @@
 
 #include "vcl/TextChange.h"
 
-namespace {
-
-bool IsHigh(wchar_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(wchar_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-std::size_t LastLineStart(std::wstring_view text)
-{
-    const std::size_t lastBreak = text.find_last_of(L'\n');
-    return lastBreak == std::wstring_view::npos ? 0 : lastBreak + 1;
-}
-
-}  // namespace
-
 SimulatedLog::SimulatedLog(std::wstring text)
-    : text_(std::move(text)),
-      selection_{text_.size(), text_.size()},
-      model_(text_.size(), LastLineStart(text_)),
-      oracle_({text_, selection_})
+    : text_(std::move(text)), selection_{text_.size(), text_.size()}, model_(text_), oracle_({text_, selection_})
 {
 }
 
@@ -71,10 +49,7 @@ void SimulatedLog::Backspace()
     const std::size_t caret = selection_.caret;
     if (caret == 0)
         return;
-    const bool pair = caret >= 2
-                      && ((text_[caret - 2] == L'\r' && text_[caret - 1] == L'\n')
-                          || (IsHigh(text_[caret - 2]) && IsLow(text_[caret - 1])));
-    Replace(caret - (pair ? 2 : 1), caret, L"", true);
+    Replace(caret - (caret >= 2 && TwoUnitsAt(text_, caret - 2) ? 2 : 1), caret, L"", true);
 }
 
 void SimulatedLog::Delete()
@@ -84,10 +59,7 @@ void SimulatedLog::Delete()
     const std::size_t caret = selection_.caret;
     if (caret == text_.size())
         return;
-    const bool pair = caret + 1 < text_.size()
-                      && ((text_[caret] == L'\r' && text_[caret + 1] == L'\n')
-                          || (IsHigh(text_[caret]) && IsLow(text_[caret + 1])));
-    Replace(caret, caret + (pair ? 2 : 1), L"");
+    Replace(caret, caret + (TwoUnitsAt(text_, caret) ? 2 : 1), L"");
 }
 
 // Back to the start of the word before the caret, over the spaces after it; at a line's start, the break.
