@@ -122,6 +122,10 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
+    // A timer's tick is made when the queue is asked for a message and the timer is due, and stamped then: a
+    // handler that takes longer than its interval has a new tick due every time, and the queue never runs dry.
+    // A tick made after the call began did not wait for it: it ends the call once dispatched.
+    const DWORD began = GetTickCount();
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -130,6 +134,8 @@ void TApplication::ProcessMessages()
             return;
         }
         Dispatch(message);
+        if (message.message == WM_TIMER && static_cast<LONG>(message.time - began) > 0)
+            return;
     }
 }
 

@@ -36,7 +36,7 @@ public:
 
     // Shows the main form and dispatches messages until it closes.
     void Run();
-    // Dispatches the messages that are waiting, then returns.
+    // Dispatches the messages that are waiting, then returns, however long a timer's handler takes.
     void ProcessMessages();
 
     HWND Handle() const noexcept { return window_.get(); }

@@ -57,6 +57,17 @@ VOID CALLBACK LookAndCloseLater(HWND form, UINT, UINT_PTR timer, DWORD)
     PostMessageW(form, kLookAndClose, 0, 0);
 }
 
+int slowTicks = 0;
+
+// A tick whose work takes longer than its timer's interval; it gives up after many, so that a ProcessMessages
+// that never runs dry still ends.
+VOID CALLBACK SlowTick(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (++slowTicks >= 100)
+        KillTimer(nullptr, timer);
+    Sleep(USER_TIMER_MINIMUM + 5);
+}
+
 bool runHung = false;
 
 // Ends a Run that closing the main form failed to end, so the test fails instead of hanging.
@@ -170,6 +181,20 @@ TEST_F(ApplicationTest, ProcessMessagesDispatchesWhatWaitsAndLeavesTheQuitForThe
     MSG quit;
     ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 7u);
+}
+
+TEST_F(ApplicationTest, ProcessMessagesReturnsThoughATimersHandlerTakesLongerThanItsInterval)
+{
+    slowTicks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, SlowTick);
+    Sleep(USER_TIMER_MINIMUM * 2);
+    application_.ProcessMessages();
+    KillTimer(nullptr, timer);
+
+    // The tick that was due, and a second only where the clock had not moved on from the call's start when the
+    // first was made.
+    EXPECT_GE(slowTicks, 1);
+    EXPECT_LE(slowTicks, 2);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
         MainWindowTest::SetUp();
         memo_ = Form1->Memo1->Handle();
         // Every tick is seen: what the person did before it, then the line it appended. Once a promise is broken
-        // the ticks go on unseen: a tick slower than the interval would keep the loop from ever running dry.
+        // the ticks go on unseen, so that the first fault is the one reported.
         Form1->Timer1->OnTimer = [this, handler = Form1->Timer1->OnTimer](vcl::TObject* sender) {
             if (oracle_ && oracle_->Faults().empty()) {
                 SeePerson();

@@ -15,9 +15,10 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        // Wakes on the next message, or after a short while for conditions no message announces.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 20)),
-                                  QS_ALLINPUT);
+        // Wakes on the next message, or at once where one is still waiting (a pump that ended at a tick leaves
+        // the rest), or after a short while for conditions no message announces.
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<long long>(left.count(), 20)),
+                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 
