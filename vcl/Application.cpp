@@ -124,7 +124,8 @@ void TApplication::ProcessMessages()
 {
     // A timer's tick is made when the queue is asked for a message and the timer is due, and stamped then: a
     // handler that takes longer than its interval has a new tick due every time, and the queue never runs dry.
-    // A tick made after the call began did not wait for it: it ends the call once dispatched.
+    // A tick stamped later than the call's start ends the call once dispatched. That the stamp reads
+    // GetTickCount's clock is not documented; a stamp that lags only costs another tick.
     const DWORD began = GetTickCount();
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

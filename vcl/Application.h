@@ -36,7 +36,8 @@ public:
 
     // Shows the main form and dispatches messages until it closes.
     void Run();
-    // Dispatches the messages that are waiting, then returns, however long a timer's handler takes.
+    // Dispatches the messages that are waiting, then returns, however long a timer's handler takes: it ends after
+    // a tick made during the call, so what that tick's handler posts waits for the next call.
     void ProcessMessages();
 
     HWND Handle() const noexcept { return window_.get(); }

@@ -59,13 +59,13 @@ VOID CALLBACK LookAndCloseLater(HWND form, UINT, UINT_PTR timer, DWORD)
 
 int slowTicks = 0;
 
-// A tick whose work takes longer than its timer's interval; it gives up after many, so that a ProcessMessages
-// that never runs dry still ends.
+// A tick whose work takes several of its timer's intervals, and several steps of the coarsest system clock; it
+// gives up after ten, so that a ProcessMessages that never runs dry still ends.
 VOID CALLBACK SlowTick(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    if (++slowTicks >= 100)
+    if (++slowTicks >= 10)
         KillTimer(nullptr, timer);
-    Sleep(USER_TIMER_MINIMUM + 5);
+    Sleep(USER_TIMER_MINIMUM * 5);
 }
 
 bool runHung = false;
@@ -187,10 +187,12 @@ TEST_F(ApplicationTest, ProcessMessagesReturnsThoughATimersHandlerTakesLongerTha
 {
     slowTicks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, SlowTick);
-    Sleep(USER_TIMER_MINIMUM * 2);
+    ASSERT_NE(timer, 0u);
+    const DWORD due = MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_TIMER, MWMO_INPUTAVAILABLE);
     application_.ProcessMessages();
     KillTimer(nullptr, timer);
 
+    ASSERT_EQ(due, WAIT_OBJECT_0) << "the timer never came due";
     // The tick that was due, and a second only where the clock had not moved on from the call's start when the
     // first was made.
     EXPECT_GE(slowTicks, 1);
