@@ -17,20 +17,7 @@ using Keyboard = MainWindowTest;
 // key's press.
 void PressKey(WORD key, WORD modifier = 0)
 {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD virtualKey, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = virtualKey;
-        input.ki.dwFlags = flags;
-        inputs.push_back(input);
-    };
-    if (modifier)
-        add(modifier, 0);
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    if (modifier)
-        add(modifier, KEYEVENTF_KEYUP);
+    std::vector<INPUT> inputs = KeyStroke(key, modifier);
     {
         const KeyDownCount keyDowns;
         const int takenBefore = keyDowns.Taken(key);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/log/LogOracle.h"
@@ -20,16 +21,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-INPUT Key(WORD virtualKey, wchar_t unit, DWORD flags)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = unit;
-    input.ki.dwFlags = flags;
-    return input;
-}
 
 class LogOrders : public MainWindowTest {
 protected:
@@ -87,11 +78,8 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return keyDowns_.Taken() >= target; }, 5s)) << "the keys never came";
         vcl::Application->ProcessMessages();
     }
-    void PressWith(WORD modifier, WORD key)
-    {
-        Press({Key(modifier, 0, 0), Key(key, 0, 0), Key(key, 0, KEYEVENTF_KEYUP), Key(modifier, 0, KEYEVENTF_KEYUP)});
-    }
-    void PressKey(WORD key) { Press({Key(key, 0, 0), Key(key, 0, KEYEVENTF_KEYUP)}); }
+    void PressWith(WORD modifier, WORD key) { Press(KeyStroke(key, modifier)); }
+    void PressKey(WORD key) { Press(KeyStroke(key)); }
     // Characters as a keyboard or an input method sends them, a unit at a time; Enter for a line break.
     void TypeKeys(std::wstring_view text)
     {
@@ -100,12 +88,13 @@ protected:
                 PressKey(VK_RETURN);
                 ++i;
             } else if (IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size()) {
-                Press({Key(0, text[i], KEYEVENTF_UNICODE), Key(0, text[i], KEYEVENTF_UNICODE | KEYEVENTF_KEYUP),
-                       Key(0, text[i + 1], KEYEVENTF_UNICODE),
-                       Key(0, text[i + 1], KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)});
+                std::vector<INPUT> halves = UnitStroke(text[i]);
+                const std::vector<INPUT> second = UnitStroke(text[i + 1]);
+                halves.insert(halves.end(), second.begin(), second.end());
+                Press(std::move(halves));
                 ++i;
             } else {
-                Press({Key(0, text[i], KEYEVENTF_UNICODE), Key(0, text[i], KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)});
+                Press(UnitStroke(text[i]));
             }
             SeePerson();
         }
