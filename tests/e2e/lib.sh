@@ -100,9 +100,13 @@ holds_for() {
 
 # --- reading the window --------------------------------------------------------------------------------------
 
-# Sets $window_texts to what ReadWindowText prints for the main window ("class<TAB>text" lines).
+# Sets $window_texts to what ReadWindowText prints for the main window ("class<TAB>text" lines). Wine under load
+# now and then fails a process start, which would read as a window gone: a read that fails is made once more,
+# and only a second failure counts.
 read_window() {
-  window_texts=$("$WINELOADER" "$reader_exe" </dev/null) || return 1
+  window_texts=$("$WINELOADER" "$reader_exe" </dev/null) && return 0
+  echo "reading the window failed (exit status $?); reading it once more" >&2
+  window_texts=$("$WINELOADER" "$reader_exe" </dev/null)
 }
 
 # Sets $dialog_texts the same way, from the message box.
