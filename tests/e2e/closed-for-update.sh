@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_vantrel
 hide_to_tray
 
-"$WINELOADER" "$close_for_update_exe" </dev/null || fail "Vantrel did not agree to close for an update"
+"${wine[@]}" "$close_for_update_exe" </dev/null || fail "Vantrel did not agree to close for an update"
 step "asked to close for an update: every window said yes"
 wait_until 15 "Vantrel's process ending after it was asked to close for an update" vantrel_ended
 status=0

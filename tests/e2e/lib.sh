@@ -16,9 +16,11 @@ mkdir -p "$work_dir"
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 "$e2e_root/scripts/wine-session" start
 eval "$("$e2e_root/scripts/wine-session" env)"
+# How every Wine program of the tests starts (scripts/fixed-addresses says why).
+wine=("$e2e_root/scripts/fixed-addresses" "$WINELOADER")
 
 # Vantrel's client area and the middle of each control a person clicks in it, from the layout's figures.
-eval "$("$WINELOADER" "$reader_exe" --places </dev/null)"
+eval "$("${wine[@]}" "$reader_exe" --places </dev/null)"
 readonly client_width client_height interval_edit_xy start_button_xy log_xy
 
 fail() {
@@ -104,15 +106,15 @@ holds_for() {
 # now and then fails a process start, which would read as a window gone: a read that fails is made once more,
 # and only a second failure counts.
 read_window() {
-  window_texts=$("$WINELOADER" "$reader_exe" </dev/null) && return 0
+  window_texts=$("${wine[@]}" "$reader_exe" </dev/null) && return 0
   echo "reading the window failed (exit status $?); reading it once more" >&2
-  window_texts=$("$WINELOADER" "$reader_exe" </dev/null)
+  window_texts=$("${wine[@]}" "$reader_exe" </dev/null)
 }
 
 # Sets $dialog_texts the same way, from the message box.
 read_dialog() {
   # shellcheck disable=SC2034  # read by the test scripts
-  dialog_texts=$("$WINELOADER" "$reader_exe" --dialog </dev/null) || return 1
+  dialog_texts=$("${wine[@]}" "$reader_exe" --dialog </dev/null) || return 1
 }
 
 # Texts of the controls of one class, one a line, from the last read_window.
@@ -166,7 +168,7 @@ find_main_window() {
 # every library the program loads, and what of oleacc it lacks.
 start_vantrel() {
   [ -z "$(vantrel_x_windows)" ] || fail "a Vantrel window is open already: an earlier run left it"
-  start_background "$work_dir/vantrel.log" env WINEDEBUG=-all,+loaddll,fixme+oleacc "$WINELOADER" "$vantrel_exe"
+  start_background "$work_dir/vantrel.log" env WINEDEBUG=-all,+loaddll,fixme+oleacc "${wine[@]}" "$vantrel_exe"
   vantrel_pid=$started_pid
   wait_until 30 "Vantrel's window appearing" find_main_window
   window_at_start=$window_texts
@@ -242,7 +244,7 @@ notepad_ended() { ! process_running "$notepad_pid"; }
 # start_notepad: starts Wine's Notepad, leaving its process id in $notepad_pid, and moves its window out of
 # Vantrel's way, as a person would drag it: it opens over Vantrel and would take the clicks and keys.
 start_notepad() {
-  start_background "$work_dir/notepad.log" "$WINELOADER" 'C:\windows\system32\notepad.exe'
+  start_background "$work_dir/notepad.log" "${wine[@]}" 'C:\windows\system32\notepad.exe'
   notepad_pid=$started_pid
   wait_until 30 "Notepad's window appearing" notepad_window_shown
   xdotool windowmove "$notepad_window" 400 300

@@ -15,7 +15,7 @@ for library in oleacc oleaut32; do
 done
 step "shown, with neither oleacc nor oleaut32 loaded"
 
-names=$("$WINELOADER" "$reader_exe" --names </dev/null) || fail "no accessible name could be read"
+names=$("${wine[@]}" "$reader_exe" --names </dev/null) || fail "no accessible name could be read"
 grep -qxF $'Edit\tCheck Every' <<<"$names" || fail "the interval box is not read as 'Check Every': $names"
 step "a screen reader reads the interval box as 'Check Every'"
 if grep -qxF $'Edit(multi-line)\tLog' <<<"$names"; then
