@@ -102,9 +102,9 @@ holds_for() {
 
 # --- reading the window --------------------------------------------------------------------------------------
 
-# Sets $window_texts to what ReadWindowText prints for the main window ("class<TAB>text" lines). Wine under load
-# now and then fails a process start, which would read as a window gone: a read that fails is made once more,
-# and only a second failure counts.
+# Sets $window_texts to what ReadWindowText prints for the main window ("class<TAB>text" lines). Where the
+# addresses cannot be fixed, Wine now and then fails a process start (scripts/fixed-addresses), which would read
+# as a window gone: a read that fails is made once more, and only a second failure counts.
 read_window() {
   window_texts=$("${wine[@]}" "$reader_exe" </dev/null) && return 0
   echo "reading the window failed (exit status $?); reading it once more" >&2
