@@ -1,5 +1,7 @@
 #include "vcl/ComponentClasses.h"
 
+#include "vcl/Memo.h"
+
 namespace vcl {
 namespace {
 

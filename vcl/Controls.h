@@ -144,6 +144,3 @@ protected:
 };
 
 }  // namespace vcl
-
-// The log, a control with a job of its own.
-#include "vcl/Memo.h"

@@ -18,6 +18,7 @@
 #include "vcl/Application.h"
 #include "vcl/Controls.h"
 #include "vcl/Form.h"
+#include "vcl/Memo.h"
 #include "vcl/Timer.h"
 
 using namespace std::chrono_literals;
