@@ -7,17 +7,26 @@ constexpr std::wstring_view kLineBreak = L"\r\n";
 
 }  // namespace
 
+TextRange SelectionKeptWhole(TextRange now, TextRange before, const std::function<bool(std::size_t at)>& splits)
+{
+    const auto moved = [&](std::size_t at, std::size_t from) { return !splits(at) ? at : at < from ? at - 1 : at + 1; };
+    const std::size_t start = moved(now.start, before.start);
+    return {start, now.start == now.stop ? start : moved(now.stop, before.stop)};
+}
+
 void LogModel::TextSet(std::wstring_view text)
 {
     const std::size_t lastBreak = text.rfind(L'\n');
+    length_ = text.size();
     edit_.reset();
     carryOn_ = false;
     lastLine_ = Span{lastBreak == std::wstring_view::npos ? 0 : lastBreak + 1, text.size()};
     lineAtStart_ = false;
 }
 
-void LogModel::TextChangedUnseen()
+void LogModel::TextChangedUnseen(std::size_t length)
 {
+    length_ = length;
     edit_.reset();
     carryOn_ = false;
     lastLine_.reset();
@@ -26,8 +35,6 @@ void LogModel::TextChangedUnseen()
 
 void LogModel::Moved(const TextChange& change)
 {
-    if (change.position == 0)
-        lineAtStart_ = false;
     if (!lastLine_)
         return;
     // Only an edit that ends before the break leading to the line leaves it whole on a line of its own.
@@ -40,9 +47,14 @@ void LogModel::Moved(const TextChange& change)
     lastLine_->stop = lastLine_->stop - change.removed.size() + change.inserted.size();
 }
 
-bool LogModel::PersonEdited(const TextChange& change, bool atCaret)
+bool LogModel::PersonEdited(std::size_t length, const TextChange& change, bool atCaret)
 {
+    if (length != length_)
+        TextChangedUnseen(length);
     Moved(change);
+    if (change.position == 0)
+        lineAtStart_ = false;
+    length_ = length_ - change.removed.size() + change.inserted.size();
     // A selection deleted or typed over is an edit of its own, as the edit control's own undo takes it.
     const bool carried = carryOn_ && edit_ && atCaret && CarryOn(*edit_, change);
     if (!carried)
@@ -51,9 +63,31 @@ bool LogModel::PersonEdited(const TextChange& change, bool atCaret)
     return !carried;
 }
 
+// What another program puts at the start of the text stands where a line that went into an empty text stood:
+// what an undo brings back in front of it still brings the break the line would have brought.
+void LogModel::ReplacedForGood(std::size_t length, const TextChange& change)
+{
+    if (length != length_)
+        TextChangedUnseen(length);
+    Moved(change);
+    length_ = length_ - change.removed.size() + change.inserted.size();
+    carryOn_ = false;
+    if (!edit_)
+        return;
+    // A change at the very place of a deletion goes after what an undo brings back.
+    if (change.position >= edit_->position + edit_->inserted.size())
+        return;
+    if (change.position + change.removed.size() <= edit_->position)
+        edit_->position = edit_->position - change.removed.size() + change.inserted.size();
+    else
+        edit_.reset();
+}
+
 LogModel::Append LogModel::AppendLine(std::wstring_view line, std::size_t length, LogSelection selection,
                                       bool endInView)
 {
+    if (length != length_)
+        TextChangedUnseen(length);
     Append append;
     append.at = length;
     if (length > 0)
@@ -69,21 +103,37 @@ LogModel::Append LogModel::AppendLine(std::wstring_view line, std::size_t length
         lineAtStart_ = true;
         carryOn_ = false;
     }
-    lastLine_ = Span{length + append.text.size() - line.size(), length + append.text.size()};
+    length_ = length + append.text.size();
+    lastLine_ = Span{length_ - line.size(), length_};
     return append;
 }
 
-std::optional<LogModel::Undo> LogModel::TakeBack()
+std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const StretchReader& read)
 {
+    if (length != length_)
+        TextChangedUnseen(length);
     if (!edit_)
         return std::nullopt;
     TextChange change = *edit_;
+    // The stretch with the character on either side, whose ends must fall between whole characters.
+    const std::size_t before = change.position > 0 ? 1 : 0;
+    const std::size_t stop = change.position + change.inserted.size();
+    const std::optional<std::wstring> stretch = read(change.position - before, stop + (stop < length ? 1 : 0));
+    if (!stretch || stretch->size() < before + change.inserted.size()
+        || stretch->compare(before, change.inserted.size(), change.inserted) != 0 || SplitsCharacter(*stretch, before)
+        || SplitsCharacter(*stretch, before + change.inserted.size())) {
+        TextChangedUnseen(length);
+        return std::nullopt;
+    }
     // What comes back in front of a line that went into an empty text comes back as if the line had gone in after
     // it: with the break the line would have brought.
     if (lineAtStart_ && change.position == 0 && change.inserted.empty() && !change.removed.empty())
         change.removed += kLineBreak;
     const TextChange undo = change.Inverse();
     Moved(undo);
+    if (undo.position == 0)
+        lineAtStart_ = false;
+    length_ = length_ - undo.removed.size() + undo.inserted.size();
     edit_ = undo;
     carryOn_ = false;
     return Undo{change.position,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,18 @@ struct LogSelection {
     bool operator==(const LogSelection&) const = default;
 };
 
+// A selection from `start` to `stop`, first character first.
+struct TextRange {
+    std::size_t start = 0, stop = 0;
+
+    bool operator==(const TextRange&) const = default;
+};
+
+// The selection `now`, where an end falls inside a character or a line break (`splits` tells where one does),
+// with that end moved on past the character in the direction it was going from `before`: back where it moved back,
+// on otherwise. A caret alone goes the way its first end went.
+TextRange SelectionKeptWhole(TextRange now, TextRange before, const std::function<bool(std::size_t at)>& splits);
+
 // The log's rules for a text that a person reads, types in and undoes in while the watch appends a line at every
 // tick: where a line goes, where the person's caret, selection and view go, and what an undo takes back. It sees
 // the text only through what it is told (its length, the edits the person made); the window code reads the
@@ -30,7 +43,11 @@ struct LogSelection {
 //   whole as it went in, or in an empty text, follows the end;
 // - the view follows the new line only where the end was in view before it went in;
 // - undo takes back the person's last edit, a run of typing or deleting on at one caret taken as one, however
-//   many lines went in since; undo again puts it back.
+//   many lines went in since; undo again puts it back. An edit another program sends as one that cannot be undone
+//   is no edit of the person's: it never joins their last edit and no undo takes it back.
+//
+// Each call that is told the text's length compares it with the length the model followed the text to: another
+// tells of a change that went unseen, and the record is forgotten.
 class LogModel {
 public:
     // A text the program set whole.
@@ -39,12 +56,18 @@ public:
     // The program set the whole text: its last line is the program's, as a line of the watch is, and there is
     // nothing of the person's to take back.
     void TextSet(std::wstring_view text);
-    // The text changed in a way nobody reported: nothing of the record can be trusted.
-    void TextChangedUnseen();
+    // The text, now `length` characters long, changed in a way nobody reported: nothing of the record can be
+    // trusted.
+    void TextChangedUnseen(std::size_t length);
 
-    // The person made `change`, at a caret with nothing selected or over a selection. True where it starts a new
-    // edit, false where it carries on the last one, as typing on or deleting on at the same caret does.
-    bool PersonEdited(const TextChange& change, bool atCaret);
+    // The person made `change` in a text of `length` characters, at a caret with nothing selected or over a
+    // selection. True where it starts a new edit, false where it carries on the last one, as typing on or deleting
+    // on at the same caret does.
+    bool PersonEdited(std::size_t length, const TextChange& change, bool atCaret);
+    // Another program made `change` in a text of `length` characters, and said it cannot be undone. The person's
+    // last edit is kept, moved with the text, where the change lies apart from it, and forgotten where the change
+    // reaches into it; what the person types next is an edit of its own.
+    void ReplacedForGood(std::size_t length, const TextChange& change);
 
     // Where a new line goes, with what text, and what becomes of the person's caret and view.
     struct Append {
@@ -58,13 +81,19 @@ public:
     Append AppendLine(std::wstring_view line, std::size_t length, LogSelection selection, bool endInView);
 
     // The replacement that takes the person's last edit back, or after an undo puts it in again, and the
-    // selection to set after it: what came back, selected. None where there is no edit to take back.
+    // selection to set after it: what came back, selected.
     struct Undo {
         std::size_t start = 0, stop = 0;
         std::wstring text;
         LogSelection selection;
     };
-    std::optional<Undo> TakeBack();
+    // The characters from `start` to `stop` as the text holds them now; none where they cannot be read.
+    using StretchReader = std::function<std::optional<std::wstring>(std::size_t start, std::size_t stop)>;
+    // The undo, in a text of `length` characters whose stretches `read` gives. None where there is no edit to take
+    // back, or where the text is not as the record left it (its length, or the stretch the undo would replace, which
+    // must also begin and end between whole characters): then it changed unseen, the record is forgotten and
+    // nothing is to be written.
+    std::optional<Undo> TakeBack(std::size_t length, const StretchReader& read);
     bool CanUndo() const { return edit_.has_value(); }
 
 private:
@@ -72,6 +101,8 @@ private:
     // it or the break before it.
     void Moved(const TextChange& change);
 
+    // The text's length as the model followed it.
+    std::size_t length_ = 0;
     // The person's last edit, or after an undo the edit that puts it in again.
     std::optional<TextChange> edit_;
     // The next edit of the person may carry on the recorded one.

@@ -33,7 +33,7 @@ std::size_t TMemo::TextLength() const
 }
 
 // Read through pointers: the packed return value breaks past 65,535 characters.
-std::pair<std::size_t, std::size_t> TMemo::SelectedRange() const
+TextRange TMemo::SelectedRange() const
 {
     DWORD start = 0, stop = 0;
     ControlProc(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
@@ -42,21 +42,25 @@ std::pair<std::size_t, std::size_t> TMemo::SelectedRange() const
 
 // EM_GETSEL gives the selection ordered. Deselecting with EM_SETSEL(-1, 0) leaves the caret where it stood, on
 // Windows and Wine alike, but the documentation does not say so: a caret found at neither end is taken to stand
-// at the far one, which at worst turns the selection round.
-LogSelection TMemo::TakeSelection() const
+// at the far one, which at worst turns the selection round. Wine scrolls the caret into view as it deselects.
+LogSelection TMemo::TakeSelection(TextRange range) const
 {
-    const auto [start, stop] = SelectedRange();
-    if (start == stop)
-        return {start, stop};
+    if (range.start == range.stop)
+        return {range.start, range.stop};
     ControlProc(EM_SETSEL, static_cast<WPARAM>(-1), 0);
-    const std::size_t caret = SelectedRange().first == start ? start : stop;
-    return {caret == start ? stop : start, caret};
+    const std::size_t caret = SelectedRange().start == range.start ? range.start : range.stop;
+    return {caret == range.start ? range.stop : range.start, caret};
 }
 
 // EM_SETSEL puts the caret at its second position, the anchor at its first.
 void TMemo::Select(LogSelection selection) const
 {
     ControlProc(EM_SETSEL, selection.anchor, selection.caret);
+}
+
+void TMemo::PutViewBack(LRESULT firstVisible) const
+{
+    ControlProc(EM_LINESCROLL, 0, firstVisible - FirstVisibleLine());
 }
 
 void TMemo::Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const
@@ -77,10 +81,12 @@ void TMemo::ReplaceSelection(std::wstring_view text, bool undoable) const
 // memo takes, is observed, not documented: the last character, replaced by itself, refills the control's record
 // while the model has an edit to take back, so the menu offers it; where the menu's Undo acted on the control's
 // own record instead, it would leave the text as it is, though perhaps with the caret at its end.
-void TMemo::OfferUndo(std::wstring_view appended, std::size_t end) const
+void TMemo::OfferUndo(std::size_t at) const
 {
-    if (model_.CanUndo() && !appended.empty())
-        Replace(end - 1, end, appended.substr(appended.size() - 1), true);
+    if (!model_.CanUndo() || at == 0)
+        return;
+    if (const std::optional<std::wstring> last = readText_(Handle(), at - 1, at))
+        Replace(at - 1, at, *last, true);
 }
 
 // Measured once per font from where two lines start; 0 where the first visible line has no next with text
@@ -136,28 +142,36 @@ void TMemo::AppendLine(std::wstring_view line)
 {
     NoticeUnseenEdits();
     const std::size_t end = TextLength();
-    const LogSelection selection = TakeSelection();
-    const LogModel::Append append = model_.AppendLine(line, end, selection, LastLineInView());
+    const TextRange range = SelectedRange();
+    // Where the view stands is read before anything that can move it: under Wine, setting a selection, even to
+    // none, scrolls its caret into view.
+    const LRESULT firstVisible = FirstVisibleLine();
+    const bool endInView = LastLineInView();
+    // Nothing is drawn until the view is back or moved on, so the reader sees no jump.
+    std::optional<HeldDrawing> held;
+    if (range.start != range.stop)
+        held.emplace(Handle(), RDW_INVALIDATE);
+    const LogSelection selection = TakeSelection(range);
+    const LogModel::Append append = model_.AppendLine(line, end, selection, endInView);
     const std::size_t newEnd = end + append.text.size();
 
     if (append.caretFollows && append.viewFollows) {
         // The caret is at the end: the line goes in there, as typed, and the view is brought to it. Setting the
         // selection again would walk the control's list of lines.
         ReplaceSelection(append.text, false);
-        OfferUndo(append.text, newEnd);
+        OfferUndo(newEnd);
         ScrollToLastLine();
         return;
     }
-    const LRESULT firstVisible = ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0);
-    // The text goes in and the view is put back or moved on: drawn at neither step, the reader sees no jump.
-    const HeldDrawing held(Handle(), RDW_INVALIDATE);
+    if (!held)
+        held.emplace(Handle(), RDW_INVALIDATE);
     Replace(end, end, append.text, false);
-    OfferUndo(append.text, newEnd);
+    OfferUndo(newEnd);
     Select(append.caretFollows ? LogSelection{newEnd, newEnd} : selection);
     if (append.viewFollows)
         ScrollToLastLine();
     else
-        ControlProc(EM_LINESCROLL, 0, firstVisible - ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0));
+        PutViewBack(firstVisible);
 }
 
 bool TMemo::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
@@ -189,6 +203,7 @@ void TMemo::HandleCreated()
     // The log starts following its end: new lines come into view until the reader moves the caret away.
     const std::size_t end = TextLength();
     Select({end, end});
+    lastRange_ = {end, end};
 }
 
 }  // namespace vcl

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "vcl/Controls.h"
 #include "vcl/ErrorOwner.h"
@@ -49,31 +48,46 @@ private:
     // The log's own window procedure (MemoEdits.cpp): its keys, and the person's edits told to the model.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
-    // Lets the control take a message that may edit the text, and tells the model what it changed.
-    LRESULT RecordEdit(UINT message, WPARAM wParam, LPARAM lParam);
+    // Lets the control take a message that may edit the text, and tells the model what it changed; `backwards`
+    // for a key that deletes back from the caret.
+    LRESULT RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backwards);
+    // The person's edit made by the memo itself where the control would not make it whole: the characters from
+    // `start` to `stop` deleted, at the caret or over the selection.
+    void DeleteForPerson(std::size_t start, std::size_t stop, bool atCaret);
+    // Backspace or Delete beside a character outside the BMP, which the control may take half of. False where the
+    // control can be left to it.
+    bool DeleteWholeCharacter(bool backwards);
+    // Ctrl+Backspace: the selection, or the word before the caret.
+    void DeleteWordBefore();
     // Takes the person's last edit back, or puts it in again after an undo. False when there is none.
     bool Undo();
     // Tells the model where the text changed in a way the memo did not see.
     void NoticeUnseenEdits();
     // The program set the whole text to `text`.
     void TextSet(std::wstring_view text);
+    // Moves an end of the selection that a key, a click or another program left between the two halves of a
+    // character or of a line break on past it.
+    void KeepSelectionWhole();
 
     // Reading the control and changing it as the program (Memo.cpp).
     // The control's own handling of a message: what the memo sends this way is never taken for the person's.
     LRESULT ControlProc(UINT message, WPARAM wParam, LPARAM lParam) const;
     std::size_t TextLength() const;
     // The selection, first character first.
-    std::pair<std::size_t, std::size_t> SelectedRange() const;
-    // The selection with its caret end; it leaves nothing selected.
-    LogSelection TakeSelection() const;
+    TextRange SelectedRange() const;
+    // The selection `range` with its caret end; it leaves nothing selected and, under Wine, may scroll the view.
+    LogSelection TakeSelection(TextRange range) const;
     void Select(LogSelection selection) const;
     // Replaces the characters from `start` to `stop`, or the selection, with `text`, the control's own undo
     // taking it back or not.
     void Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const;
     void ReplaceSelection(std::wstring_view text, bool undoable) const;
-    // Keeps the control's own undo record in step with the model's, for what reads it, once `appended` went in
-    // at the end, which is now `end`.
-    void OfferUndo(std::wstring_view appended, std::size_t end) const;
+    // Keeps the control's own undo record in step with the model's, for what reads it: the character before `at`
+    // is replaced by itself, which leaves the caret at `at`.
+    void OfferUndo(std::size_t at) const;
+    LRESULT FirstVisibleLine() const { return ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0); }
+    // Scrolls back to where the view stood with `firstVisible` at its top.
+    void PutViewBack(LRESULT firstVisible) const;
     int LineHeight(LRESULT firstVisible);
     // Where the view stands: its first line, the text's last line, a line's height and the height of the
     // formatting rectangle.
@@ -93,6 +107,10 @@ private:
     WNDPROC controlProc_ = nullptr;
     // The height of a line in pixels; 0 until measured for the current font.
     int lineHeight_ = 0;
+    // How deep the memo's window procedure is in messages the control sends itself while handling one.
+    int messageDepth_ = 0;
+    // The selection as the last message left it, which tells where an end was going.
+    TextRange lastRange_;
 };
 
 }  // namespace vcl

@@ -1,18 +1,28 @@
-// The log's own window procedure: Esc, a screen reader's first question, and the person's edits, told to the model
-// as they are made and taken back and put in again by Ctrl+Z, Alt+Backspace, the context menu, WM_UNDO and
-// EM_UNDO, whatever lines went in since.
+// The log's own window procedure: Esc, a screen reader's first question, the selection kept off the middle of a
+// character, and the person's edits, told to the model as they are made and taken back and put in again by Ctrl+Z,
+// Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in since.
 #include "vcl/Memo.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "vcl/HeldDrawing.h"
 
 namespace vcl {
 namespace {
 
 constexpr WPARAM kCtrlZ = 0x1A;
-// The character Ctrl+Backspace types, which the edit control takes as deleting the word before the caret.
+// The character Windows' keyboard layouts type for Ctrl+Backspace; Wine types a backspace with Ctrl held.
 constexpr WPARAM kCtrlBackspace = 0x7F;
 
-// Messages through which a person edits the text: typing, Delete, Backspace, the clipboard's commands.
+bool Held(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+// Messages through which a person edits the text: typing, Delete, Backspace, the clipboard's commands, an input
+// method's composition (which Wine's control writes into the text as it is made, and deletes when it is
+// cancelled), and another program's replacement.
 bool MayEdit(UINT message, WPARAM wParam)
 {
     switch (message) {
@@ -22,6 +32,7 @@ bool MayEdit(UINT message, WPARAM wParam)
     case WM_UNICHAR:
     case WM_IME_CHAR:
     case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
@@ -30,6 +41,21 @@ bool MayEdit(UINT message, WPARAM wParam)
     }
     return false;
 }
+
+// Whether the message passes through the memo within another's handling, as the control sends itself WM_PASTE
+// while it handles Ctrl+V.
+class Nesting {
+public:
+    explicit Nesting(int& depth) : depth_(++depth) {}
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    bool Outermost() const { return depth_ == 1; }
+
+private:
+    int& depth_;
+};
+
 }  // namespace
 
 LRESULT CALLBACK TMemo::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -37,7 +63,12 @@ LRESULT CALLBACK TMemo::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     auto* memo = static_cast<TMemo*>(FromHandle(window));
     // Nothing may reach the system: it is shown the way the application shows errors.
     try {
-        return memo->Message(message, wParam, lParam);
+        const Nesting nesting(memo->messageDepth_);
+        const LRESULT result = memo->Message(message, wParam, lParam);
+        // Whatever moved the selection (a key, a click, a drag, another program), once the control is done.
+        if (nesting.Outermost() && message != WM_NCDESTROY)
+            memo->KeepSelectionWhole();
+        return result;
     } catch (...) {
         memo->owner_.ShowException(std::current_exception());
         return 0;
@@ -67,6 +98,18 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
             Undo();
             return 0;
         }
+        // Ctrl+Backspace deletes the word before the caret, as text boxes do today; the plain control types a box
+        // for it on Windows and does nothing under Wine.
+        if (message == WM_CHAR
+            && (wParam == kCtrlBackspace || (wParam == VK_BACK && Held(VK_CONTROL) && Held(VK_BACK)))) {
+            DeleteWordBefore();
+            return 0;
+        }
+        if (message == WM_CHAR && wParam == VK_BACK && DeleteWholeCharacter(true))
+            return 0;
+        if (message == WM_KEYDOWN && wParam == VK_DELETE && !Held(VK_SHIFT) && !Held(VK_CONTROL)
+            && DeleteWholeCharacter(false))
+            return 0;
         break;
     case WM_SYSKEYDOWN:
         // Alt+Backspace is the edit control's other undo key.
@@ -82,7 +125,7 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
         NoticeUnseenEdits();
         return model_.CanUndo();
     case EM_EMPTYUNDOBUFFER:
-        model_.TextChangedUnseen();
+        model_.TextChangedUnseen(TextLength());
         break;
     case WM_GETOBJECT:
         AccessibleObjectAsked();
@@ -95,8 +138,10 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     }
-    if (MayEdit(message, wParam))
-        return RecordEdit(message, wParam, lParam);
+    if (MayEdit(message, wParam)) {
+        const bool backwards = (message == WM_CHAR || message == WM_KEYDOWN) && wParam == VK_BACK;
+        return RecordEdit(message, wParam, lParam, backwards);
+    }
     return ControlProc(message, wParam, lParam);
 }
 
@@ -108,25 +153,28 @@ void TMemo::TextSet(std::wstring_view text)
 }
 
 // The memo clears the modify flag after each edit it makes or records; the control sets it whenever the text
-// changes.
+// changes. Its documentation promises that only for the user's changes: a change that sets no flag is met by the
+// model's own length and, before an undo writes, by the stretch it replaces.
 void TMemo::NoticeUnseenEdits()
 {
     if (!ControlProc(EM_GETMODIFY, 0, 0))
         return;
-    model_.TextChangedUnseen();
+    model_.TextChangedUnseen(TextLength());
     ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 
-LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backwards)
 {
     NoticeUnseenEdits();
-    // What a key or a command changes lies within the lines around the selection: the line before it (Backspace
-    // at a line's start) to the line after it (Delete at a line's end, Ctrl+Delete to the end of the next).
-    const auto [start, stop] = SelectedRange();
+    // What a key or a command changes lies within the lines around the selection: from two lines before it
+    // (Backspace at the start of a line after an empty one) to the line after it (Delete at a line's end, Ctrl+Delete
+    // to the end of the next word). That is observed, not documented: a change that reaches either edge of the
+    // stretch, where the text goes on beyond it, may reach further, and is taken as unseen.
+    const TextRange range = SelectedRange();
     const std::size_t length = TextLength();
     const LRESULT lines = ControlProc(EM_GETLINECOUNT, 0, 0);
-    const LRESULT firstLine = std::max<LRESULT>(0, ControlProc(EM_LINEFROMCHAR, start, 0) - 1);
-    const LRESULT pastLastLine = ControlProc(EM_LINEFROMCHAR, stop, 0) + 2;
+    const LRESULT firstLine = std::max<LRESULT>(0, ControlProc(EM_LINEFROMCHAR, range.start, 0) - 2);
+    const LRESULT pastLastLine = ControlProc(EM_LINEFROMCHAR, range.stop, 0) + 2;
     const std::size_t from = ControlProc(EM_LINEINDEX, firstLine, 0);
     const std::size_t to = pastLastLine < lines ? ControlProc(EM_LINEINDEX, pastLastLine, 0) : length;
     const std::optional<std::wstring> before = readText_(Handle(), from, to);
@@ -138,21 +186,113 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam)
     const std::size_t newLength = TextLength();
     const std::optional<std::wstring> after
         = to + newLength >= from + length ? readText_(Handle(), from, to + newLength - length) : std::nullopt;
-    if (!before || !after) {
-        model_.TextChangedUnseen();
+    // An input method's composition stands selected while it is made, and each of its steps replaces it: they
+    // carry on from where it started, as typing does, so that a composition cancelled leaves nothing to undo.
+    const bool composing = message == WM_IME_COMPOSITION || message == WM_IME_ENDCOMPOSITION;
+    const TextRange over = composing ? TextRange{range.start, range.start} : range;
+    const std::optional<TextChange> change
+        = before && after ? ChangeAt(*before, *after, from, over.start, over.stop, backwards) : std::nullopt;
+    if (!change) {
+        if (!before || !after || newLength != length)
+            model_.TextChangedUnseen(newLength);
         return result;
     }
-    const bool backwards = (message == WM_CHAR && (wParam == VK_BACK || wParam == kCtrlBackspace))
-                           || (message == WM_KEYDOWN && wParam == VK_BACK);
-    if (const std::optional<TextChange> change = ChangeAt(*before, *after, from, start, backwards))
-        model_.PersonEdited(*change, start == stop);
+    const std::size_t changeEnd = change->position + change->removed.size();
+    if ((change->position == from && from > 0) || (changeEnd == to && to < length)) {
+        model_.TextChangedUnseen(newLength);
+        return result;
+    }
+    // "The operation cannot be undone": no edit of the person's, and Ctrl+Z never takes it back.
+    if (message == EM_REPLACESEL && !wParam) {
+        model_.ReplacedForGood(length, *change);
+        OfferUndo(SelectedRange().stop);
+        return result;
+    }
+    model_.PersonEdited(length, *change, over.start == over.stop);
     return result;
+}
+
+void TMemo::DeleteForPerson(std::size_t start, std::size_t stop, bool atCaret)
+{
+    NoticeUnseenEdits();
+    const std::optional<std::wstring> removed = readText_(Handle(), start, stop);
+    if (!removed) {
+        model_.TextChangedUnseen(TextLength());
+        return;
+    }
+    // Undoable, as the control's own deletion would be, so that its context menu offers Undo.
+    const std::size_t length = TextLength();
+    Replace(start, stop, L"", true);
+    model_.PersonEdited(length, {start, *removed, L""}, atCaret);
+}
+
+bool TMemo::DeleteWholeCharacter(bool backwards)
+{
+    const TextRange range = SelectedRange();
+    if (range.start != range.stop)
+        return false;
+    const std::size_t caret = range.start, length = TextLength();
+    const std::size_t start = backwards ? caret - std::min<std::size_t>(caret, 2) : caret;
+    const std::size_t stop = backwards ? caret : std::min(length, caret + 2);
+    const std::optional<std::wstring> pair = readText_(Handle(), start, stop);
+    if (!pair || pair->size() != 2 || !SplitsPair(*pair, 1))
+        return false;
+    DeleteForPerson(start, stop, true);
+    return true;
+}
+
+void TMemo::DeleteWordBefore()
+{
+    const TextRange range = SelectedRange();
+    if (range.start != range.stop)
+        return DeleteForPerson(range.start, range.stop, false);
+    const std::size_t caret = range.start;
+    // The line the caret stands on, from the break before it: a long line wraps over several of the control's.
+    LRESULT line = ControlProc(EM_LINEFROMCHAR, caret, 0);
+    std::size_t lineStart = ControlProc(EM_LINEINDEX, line, 0);
+    while (line > 0 && readText_(Handle(), lineStart - 1, lineStart) != L"\n")
+        lineStart = ControlProc(EM_LINEINDEX, --line, 0);
+    if (caret == lineStart) {
+        // At a line's start the line break before it goes, and the line joins the one before.
+        if (caret > 0)
+            DeleteForPerson(caret - (caret >= 2 && readText_(Handle(), caret - 2, caret) == L"\r\n" ? 2 : 1), caret,
+                            true);
+        return;
+    }
+    const std::optional<std::wstring> text = readText_(Handle(), lineStart, caret);
+    if (!text)
+        return model_.TextChangedUnseen(TextLength());
+    DeleteForPerson(lineStart + WordStartBefore(*text), caret, true);
+}
+
+void TMemo::KeepSelectionWhole()
+{
+    const TextRange range = SelectedRange();
+    const TextRange before = std::exchange(lastRange_, range);
+    if (range == before)
+        return;
+    const auto splits = [&](std::size_t at) {
+        const std::optional<std::wstring> around = at > 0 ? readText_(Handle(), at - 1, at + 1) : std::nullopt;
+        return around && around->size() == 2 && SplitsCharacter(*around, 1);
+    };
+    const TextRange moved = SelectionKeptWhole(range, before, splits);
+    if (moved == range)
+        return;
+    // The caret's end is found by deselecting, which under Wine scrolls the view: not drawn, and put back.
+    const LRESULT firstVisible = FirstVisibleLine();
+    const HeldDrawing held(Handle(), RDW_INVALIDATE);
+    const LogSelection selection = TakeSelection(range);
+    Select(selection.caret == range.start && range.start != range.stop ? LogSelection{moved.stop, moved.start}
+                                                                       : LogSelection{moved.start, moved.stop});
+    PutViewBack(firstVisible);
+    lastRange_ = moved;
 }
 
 bool TMemo::Undo()
 {
     NoticeUnseenEdits();
-    const std::optional<LogModel::Undo> undo = model_.TakeBack();
+    const std::optional<LogModel::Undo> undo = model_.TakeBack(
+        TextLength(), [this](std::size_t start, std::size_t stop) { return readText_(Handle(), start, stop); });
     if (!undo)
         return false;
     // Undoable, so that the control's own record, which its context menu reads, holds the way back too.

@@ -4,14 +4,41 @@
 
 namespace vcl {
 
-namespace {
-
-// `at` falls between the two halves of a character outside the Basic Multilingual Plane.
 bool SplitsPair(std::wstring_view text, std::size_t at)
 {
     const auto high = [](wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; };
     const auto low = [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
     return at > 0 && at < text.size() && high(text[at - 1]) && low(text[at]);
+}
+
+bool SplitsCharacter(std::wstring_view text, std::size_t at)
+{
+    return SplitsPair(text, at) || (at > 0 && at < text.size() && text[at - 1] == L'\r' && text[at] == L'\n');
+}
+
+namespace {
+
+// The change over the selection from `start` to `stop`, widened to whole characters: the selection replaced where
+// everything outside it stands as it did, else `found` widened to take the selection in, which takes in besides
+// only what both readings share.
+TextChange OverSelection(std::wstring_view before, std::wstring_view after, std::size_t offset, TextChange found,
+                         std::size_t start, std::size_t stop)
+{
+    std::size_t head = start - offset, end = stop - offset;
+    head -= SplitsPair(before, head) ? 1 : 0;
+    end += SplitsPair(before, end) ? 1 : 0;
+    const std::size_t kept = head + before.size() - end;
+    if (after.size() >= kept && before.substr(0, head) == after.substr(0, head)
+        && before.substr(end) == after.substr(after.size() - (before.size() - end)))
+        return {offset + head, std::wstring(before.substr(head, end - head)),
+                std::wstring(after.substr(head, after.size() - kept))};
+    head = std::min(found.position - offset, head);
+    end = std::max(found.position - offset + found.removed.size(), end);
+    const std::size_t foundHead = found.position - offset, foundEnd = foundHead + found.removed.size();
+    const std::wstring_view lead = before.substr(head, foundHead - head),
+                            trail = before.substr(foundEnd, end - foundEnd);
+    return {offset + head, std::wstring(lead) + found.removed + std::wstring(trail),
+            std::wstring(lead) + found.inserted + std::wstring(trail)};
 }
 
 }  // namespace
@@ -38,11 +65,14 @@ std::optional<TextChange> ChangeBetween(std::wstring_view before, std::wstring_v
 }
 
 std::optional<TextChange> ChangeAt(std::wstring_view before, std::wstring_view after, std::size_t offset,
-                                   std::size_t caret, bool backwards)
+                                   std::size_t start, std::size_t stop, bool backwards)
 {
     const std::optional<TextChange> found = ChangeBetween(before, after, offset);
+    if (found && start < stop && start >= offset && stop <= offset + before.size())
+        return OverSelection(before, after, offset, *found, start, stop);
     if (!found || (!found->removed.empty() && !found->inserted.empty()))
         return found;
+    const std::size_t caret = start;
     const std::size_t removed = found->removed.size(), inserted = found->inserted.size();
     const std::size_t ending = caret - removed - inserted;
     for (const std::size_t at : {backwards ? ending : caret, backwards ? caret : ending}) {
@@ -56,6 +86,17 @@ std::optional<TextChange> ChangeAt(std::wstring_view before, std::wstring_view a
                               std::wstring(after.substr(head, inserted))};
     }
     return found;
+}
+
+std::size_t WordStartBefore(std::wstring_view line)
+{
+    const auto space = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    std::size_t start = line.size();
+    while (start > 0 && space(line[start - 1]))
+        --start;
+    while (start > 0 && !space(line[start - 1]))
+        --start;
+    return start;
 }
 
 bool CarryOn(TextChange& last, const TextChange& next)

@@ -16,14 +16,35 @@ namespace {
 // The steps so far, one a line, to be kept as a row of the table in tests/native/LogModelTest.cpp.
 void PrintSteps(const std::vector<LogStep>& steps)
 {
-    static const char* const kKinds[] = {"Type", "Paste",  "Backspace", "Delete",    "CtrlBackspace", "Cut",
-                                         "Undo", "Select", "SelectAll", "ShiftHome", "Tick"};
+    static const char* const kKinds[] = {"Type", "Paste",        "Backspace",   "Delete",       "CtrlBackspace", "Cut",
+                                         "Undo", "Select",       "Click",       "SelectAll",    "RetypeLine",    "Move",
+                                         "Tick", "OtherReplace", "OtherSelect", "OtherSetText", "Unreported"};
+    static const char* const kKeys[] = {"Left",      "Right",    "Up",     "Down",     "Home",    "End",
+                                        "Ctrl+Home", "Ctrl+End", "PageUp", "PageDown", "WheelUp", "WheelDown"};
     for (const LogStep& step : steps) {
         std::fprintf(stderr, "  %s", kKinds[step.kind]);
         for (wchar_t c : step.text)
             std::fprintf(stderr, c >= 0x20 && c < 0x7F ? " %c" : " \\x%04X", static_cast<unsigned>(c));
-        if (step.kind == LogStep::kSelect)
+        switch (step.kind) {
+        case LogStep::kSelect:
+        case LogStep::kOtherSelect:
             std::fprintf(stderr, " %zu back, caret %zu back", step.anchor, step.caret);
+            break;
+        case LogStep::kClick:
+            std::fprintf(stderr, " %zu back", step.caret);
+            break;
+        case LogStep::kUnreported:
+            std::fprintf(stderr, " over the last %zu", step.anchor);
+            break;
+        case LogStep::kMove:
+            std::fprintf(stderr, " %s%s", step.shift ? "Shift+" : "", kKeys[step.key]);
+            break;
+        case LogStep::kOtherReplace:
+            std::fprintf(stderr, step.undoable ? " undoable" : " for good");
+            break;
+        default:
+            break;
+        }
         std::fprintf(stderr, "\n");
     }
 }

@@ -8,7 +8,10 @@
 #include "vcl/TextChange.h"
 
 SimulatedLog::SimulatedLog(std::wstring text)
-    : text_(std::move(text)), selection_{text_.size(), text_.size()}, model_(text_), oracle_({text_, selection_})
+    : text_(std::move(text)),
+      selection_{text_.size(), text_.size()},
+      model_(text_),
+      oracle_({text_, selection_, std::nullopt})
 {
 }
 
@@ -20,19 +23,19 @@ void SimulatedLog::Select(std::size_t anchor, std::size_t caret)
 
 void SimulatedLog::ReplaceSelection(std::wstring_view typed)
 {
-    Replace(std::min(selection_.anchor, selection_.caret), std::max(selection_.anchor, selection_.caret), typed);
+    Replace(Start(), Stop(), typed);
 }
 
 void SimulatedLog::Replace(std::size_t start, std::size_t stop, std::wstring_view typed, bool backwards)
 {
     const std::wstring before = text_;
-    const bool atCaret = selection_.Empty();
-    const std::size_t caret = std::min(selection_.anchor, selection_.caret);
+    const std::size_t selectionStart = Start(), selectionStop = Stop();
     text_.replace(start, stop - start, typed);
     selection_ = {start + typed.size(), start + typed.size()};
     // The window code reads the lines around the selection; the whole text finds the same change.
-    if (const std::optional<vcl::TextChange> change = vcl::ChangeAt(before, text_, 0, caret, backwards))
-        model_.PersonEdited(*change, atCaret);
+    if (const std::optional<vcl::TextChange> change
+        = vcl::ChangeAt(before, text_, 0, selectionStart, selectionStop, backwards))
+        model_.PersonEdited(before.size(), *change, selectionStart == selectionStop);
     oracle_.Edited(State(), backwards);
 }
 
@@ -62,19 +65,14 @@ void SimulatedLog::Delete()
     Replace(caret, caret + (TwoUnitsAt(text_, caret) ? 2 : 1), L"");
 }
 
-// Back to the start of the word before the caret, over the spaces after it; at a line's start, the break.
+// The selection; at a line's start, the break before it; else back over the spaces and the word before them.
 void SimulatedLog::CtrlBackspace()
 {
-    if (!selection_.Empty() || selection_.caret == 0)
+    if (!selection_.Empty() || selection_.caret == 0 || text_[selection_.caret - 1] == L'\n')
         return Backspace();
-    std::size_t start = selection_.caret;
-    if (text_[start - 1] == L'\n')
-        return Backspace();
-    while (start > 0 && text_[start - 1] == L' ')
-        --start;
-    while (start > 0 && text_[start - 1] != L' ' && text_[start - 1] != L'\n')
-        --start;
-    Replace(start, selection_.caret, L"", true);
+    const std::size_t lineStart = text_.find_last_of(L'\n', selection_.caret - 1) + 1;
+    const std::wstring_view line = std::wstring_view(text_).substr(lineStart, selection_.caret - lineStart);
+    Replace(lineStart + vcl::WordStartBefore(line), selection_.caret, L"", true);
 }
 
 void SimulatedLog::Cut()
@@ -85,11 +83,120 @@ void SimulatedLog::Cut()
 
 void SimulatedLog::Undo()
 {
-    if (const std::optional<vcl::LogModel::Undo> undo = model_.TakeBack()) {
+    const auto read = [&](std::size_t start, std::size_t stop) -> std::optional<std::wstring> {
+        if (start > stop || stop > text_.size())
+            return std::nullopt;
+        return text_.substr(start, stop - start);
+    };
+    if (const std::optional<vcl::LogModel::Undo> undo = model_.TakeBack(text_.size(), read)) {
         text_.replace(undo->start, undo->stop - undo->start, undo->text);
         selection_ = undo->selection;
     }
     oracle_.Undid(State());
+}
+
+// As the control moves, a line being what lies between two breaks; Up and Down keep the column, and the page
+// keys go five lines at once.
+void SimulatedLog::Move(LogStep::Key key, bool shift)
+{
+    const std::size_t caret = selection_.caret;
+    const auto lineStart = [&](std::size_t at) {
+        const std::size_t lineBreak = at == 0 ? std::wstring::npos : text_.find_last_of(L'\n', at - 1);
+        return lineBreak == std::wstring::npos ? 0 : lineBreak + 1;
+    };
+    const auto lineEnd = [&](std::size_t at) {
+        const std::size_t lineBreak = text_.find(L'\r', at);
+        return lineBreak == std::wstring::npos ? text_.size() : lineBreak;
+    };
+    const auto linesDown = [&](std::size_t at, int lines) {
+        const std::size_t column = at - lineStart(at);
+        std::size_t start = lineStart(at);
+        for (; lines < 0 && start > 0; ++lines)
+            start = lineStart(start - 2);
+        for (; lines > 0 && lineEnd(start) < text_.size(); --lines)
+            start = lineEnd(start) + 2;
+        return std::min(start + column, lineEnd(start));
+    };
+    std::size_t to = caret;
+    switch (key) {
+    case LogStep::kLeft:
+        to = caret == 0 ? 0 : caret - (caret >= 2 && TwoUnitsAt(text_, caret - 2) ? 2 : 1);
+        break;
+    case LogStep::kRight:
+        to = caret == text_.size() ? caret : caret + (TwoUnitsAt(text_, caret) ? 2 : 1);
+        break;
+    case LogStep::kUp:
+        to = linesDown(caret, -1);
+        break;
+    case LogStep::kDown:
+        to = linesDown(caret, 1);
+        break;
+    case LogStep::kHome:
+        to = lineStart(caret);
+        break;
+    case LogStep::kEnd:
+        to = lineEnd(caret);
+        break;
+    case LogStep::kCtrlHome:
+        to = 0;
+        break;
+    case LogStep::kCtrlEnd:
+        to = text_.size();
+        break;
+    case LogStep::kPageUp:
+        to = linesDown(caret, -5);
+        break;
+    case LogStep::kPageDown:
+        to = linesDown(caret, 5);
+        break;
+    case LogStep::kWheelUp:
+    case LogStep::kWheelDown:
+        break;
+    }
+    Select(shift ? selection_.anchor : to, to);
+}
+
+void SimulatedLog::OtherReplace(std::wstring_view text, bool undoable)
+{
+    if (undoable)
+        return ReplaceSelection(text);
+    const std::size_t start = Start(), stop = Stop();
+    const std::wstring before = text_;
+    text_.replace(start, stop - start, text);
+    selection_ = {start + text.size(), start + text.size()};
+    if (const std::optional<vcl::TextChange> change = vcl::ChangeAt(before, text_, 0, start, stop, false))
+        model_.ReplacedForGood(before.size(), *change);
+    oracle_.Replaced(State());
+}
+
+void SimulatedLog::OtherSelect(std::size_t anchor, std::size_t caret)
+{
+    const vcl::TextRange before{Start(), Stop()};
+    anchor = std::min(anchor, text_.size());
+    caret = std::min(caret, text_.size());
+    const vcl::TextRange moved
+        = vcl::SelectionKeptWhole({std::min(anchor, caret), std::max(anchor, caret)}, before,
+                                  [&](std::size_t at) { return vcl::SplitsCharacter(text_, at); });
+    selection_
+        = caret < anchor ? vcl::LogSelection{moved.stop, moved.start} : vcl::LogSelection{moved.start, moved.stop};
+    oracle_.Moved(State());
+}
+
+void SimulatedLog::OtherSetText(std::wstring_view text)
+{
+    text_ = text;
+    selection_ = {0, 0};
+    model_.TextSet(text_);
+    oracle_.Reset(State());
+}
+
+void SimulatedLog::Unreported(std::size_t start, std::wstring_view text)
+{
+    start = SnapToCharacter(text_, start);
+    text_.replace(start, text_.size() - start, text);
+    selection_ = {std::min(selection_.anchor, text_.size()), std::min(selection_.caret, text_.size())};
+    selection_ = {SnapToCharacter(text_, selection_.anchor), SnapToCharacter(text_, selection_.caret)};
+    oracle_.Unreported(State());
 }
 
 vcl::LogModel::Append SimulatedLog::Append(std::wstring_view line, bool endInView)
@@ -121,7 +228,9 @@ std::optional<vcl::LogModel::Append> SimulatedLog::Play(const LogStep& step, boo
         Backspace();
         break;
     case LogStep::kDelete:
-        Delete();
+        // The menu's Delete takes a selection, and is not offered without one.
+        if (!step.byMenu || !selection_.Empty())
+            Delete();
         break;
     case LogStep::kCtrlBackspace:
         CtrlBackspace();
@@ -135,15 +244,31 @@ std::optional<vcl::LogModel::Append> SimulatedLog::Play(const LogStep& step, boo
     case LogStep::kSelect:
         Select(at(step.anchor), at(step.caret));
         break;
+    case LogStep::kClick:
+        Select(at(step.caret), at(step.caret));
+        break;
     case LogStep::kSelectAll:
         SelectAll();
         break;
-    case LogStep::kShiftHome: {
-        const std::size_t lineBreak
-            = selection_.caret == 0 ? std::wstring::npos : text_.find_last_of(L'\n', selection_.caret - 1);
-        Select(selection_.anchor, lineBreak == std::wstring::npos ? 0 : lineBreak + 1);
+    case LogStep::kRetypeLine:
+        Move(LogStep::kHome, false);
+        Move(LogStep::kDown, true);
+        return Play({LogStep::kType, step.text});
+    case LogStep::kMove:
+        Move(step.key, step.shift);
         break;
-    }
+    case LogStep::kOtherReplace:
+        OtherReplace(step.text, step.undoable);
+        break;
+    case LogStep::kOtherSelect:
+        OtherSelect(at(step.anchor), at(step.caret));
+        break;
+    case LogStep::kOtherSetText:
+        OtherSetText(step.text);
+        break;
+    case LogStep::kUnreported:
+        Unreported(at(step.anchor), step.text);
+        break;
     case LogStep::kTick: {
         const int tick = ++ticks_;
         wchar_t line[32];

@@ -10,7 +10,8 @@
 #include "vcl/LogModel.h"
 
 // The log without a window: a plain stand-in for the edit control that takes the person's keys as the control
-// does, told to `vcl::LogModel` and answered as the log's window code does, every step shown to a `LogOracle`.
+// does and keeps characters whole as the log's window code does, told to `vcl::LogModel` and answered as the log's
+// window code does, every step shown to a `LogOracle`. It has no view: the page keys and the wheel move nothing.
 class SimulatedLog {
 public:
     explicit SimulatedLog(std::wstring text);
@@ -25,6 +26,15 @@ public:
     // Puts the anchor and the caret where a click or the keys could: never inside a line break or a character.
     void Select(std::size_t anchor, std::size_t caret);
     void SelectAll() { Select(0, text_.size()); }
+    void Move(LogStep::Key key, bool shift);
+
+    // Another program's messages.
+    void OtherReplace(std::wstring_view text, bool undoable);
+    // Anywhere, even between the halves of a character, which the log moves the ends on from.
+    void OtherSelect(std::size_t anchor, std::size_t caret);
+    void OtherSetText(std::wstring_view text);
+    // The characters from `start` to the end give way to `text`, and the model is not told.
+    void Unreported(std::size_t start, std::wstring_view text);
 
     // A line of the watch, the end of the log in view or not; what the model answered.
     vcl::LogModel::Append Append(std::wstring_view line, bool endInView);
@@ -43,7 +53,10 @@ private:
     // The person's edit from the selection as it stands: the characters from `start` to `stop` give way to
     // `typed`, and the caret goes after it; `backwards` for a key that deletes back from the caret.
     void Replace(std::size_t start, std::size_t stop, std::wstring_view typed, bool backwards = false);
-    LogOracle::State State() const { return {text_, selection_}; }
+    // The selection's ends, first character first.
+    std::size_t Start() const { return std::min(selection_.anchor, selection_.caret); }
+    std::size_t Stop() const { return std::max(selection_.anchor, selection_.caret); }
+    LogOracle::State State() const { return {text_, selection_, std::nullopt}; }
 
     std::wstring text_;
     vcl::LogSelection selection_;

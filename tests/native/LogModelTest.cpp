@@ -31,6 +31,26 @@ LogStep SelectBack(std::size_t anchor, std::size_t caret)
 {
     return {LogStep::kSelect, L"", anchor, caret};
 }
+LogStep Move(LogStep::Key key, bool shift = false)
+{
+    LogStep step{LogStep::kMove, L""};
+    step.key = key;
+    step.shift = shift;
+    return step;
+}
+const LogStep kCtrlBackspace{LogStep::kCtrlBackspace, L""};
+// Another program's EM_REPLACESEL over the selection.
+LogStep OtherReplace(std::wstring text, bool undoable)
+{
+    LogStep step{LogStep::kOtherReplace, std::move(text)};
+    step.undoable = undoable;
+    return step;
+}
+// The last `back` characters give way to `text`, and the log is not told.
+LogStep Unreported(std::size_t back, std::wstring text)
+{
+    return {LogStep::kUnreported, std::move(text), back};
+}
 
 // "Memo1" and lines of the watch, as the log starts and grows.
 const std::wstring kLog = L"Memo1\r\nFind! 12:00:01\r\nFind! 12:00:02";
@@ -90,6 +110,38 @@ TEST(LogModel, EveryOrderThatBrokeTheLogKeepsItsPromises)
         {"an emoji typed as its two halves between ticks, then undone",
          {Type(L"\xD83D\xDE00"), kTick, kUndo},
          kLog + T(1)},
+        // Found as the line deleted, the breaks being alike, the typing after it was an edit of its own, and an
+        // undo took back only that: the line never came back.
+        {"Enter over a line and its break, typing, undo: the line comes back",
+         {kEnter, Type(L"alpha1"), kTick, Move(LogStep::kHome), Move(LogStep::kDown, true), kEnter, Type(L"beta1"),
+          kUndo},
+         kLog + L"\r\nalpha1" + T(1)},
+        {"and done again",
+         {kEnter, Type(L"alpha1"), kTick, Move(LogStep::kHome), Move(LogStep::kDown, true), kEnter, Type(L"beta1"),
+          kUndo, kUndo},
+         kLog + L"\r\n\r\nbeta1Find! 00:00:01"},
+        {"Ctrl+Backspace twice, a tick, undo: both words come back",
+         {kCtrlBackspace, kCtrlBackspace, kTick, kUndo},
+         kLog + T(1)},
+        // Taken back with the note, the other program's text was lost, which it said could not be undone.
+        {"another program's replacement for good after a note: undo takes the note back and leaves it",
+         {kEnter, Type(L"mynote"), OtherReplace(L"EXT", false), kUndo},
+         kLog + L"EXT"},
+        {"and one that may be undone is taken back with the note",
+         {kEnter, Type(L"mynote"), OtherReplace(L"EXT", true), kUndo},
+         kLog},
+        {"a replacement for good into the note: nothing is left to take back",
+         {kEnter, Type(L"mynote"), SelectBack(4, 2), OtherReplace(L"EXT", false), kTick, kUndo},
+         kLog + L"\r\nmyEXTte" + T(1)},
+        {"a replacement for good before the note moves it",
+         {kEnter, Type(L"mynote"), SelectBack(30, 25), OtherReplace(L"EXTRA", false), kTick, kUndo},
+         L"Memo1\r\nFind! 12EXTRA1\r\nFind! 12:00:02" + T(1)},
+        {"an undo whose stretch changed unseen writes nothing",
+         {kEnter, Type(L"mynote"), Unreported(4, L"NOTE"), kUndo},
+         kLog + L"\r\nmyNOTE"},
+        {"an undo after a change unseen before it writes nothing",
+         {kEnter, Type(L"mynote"), Unreported(40, L"!" + kLog.substr(5) + L"\r\nmynote"), kUndo},
+         L"Memo1!\r\nFind! 12:00:01\r\nFind! 12:00:02\r\nmynote"},
     };
     for (const auto& o : kOrders) {
         SCOPED_TRACE(o.order);
@@ -156,6 +208,30 @@ TEST(LogModel, ALineMovesTheCaretOnlyFromTheEndOfTheWatchsOwnLine)
         const std::size_t end = log.Text().size();
         EXPECT_EQ(log.Selection(), c.follows ? (vcl::LogSelection{end, end}) : before);
         EXPECT_EQ(log.Oracle().Faults(), std::vector<std::string>());
+    }
+}
+
+// An end that another program's selection, or the keys of a control that steps by code unit, put between the two
+// halves of a character moves on past it the way it was going.
+TEST(LogModel, AnEndBetweenACharactersHalvesMovesOnTheWayItWasGoing)
+{
+    // A character's halves at 4 and 5, and at 8 and 9.
+    const auto splits = [](std::size_t at) { return at == 5 || at == 9; };
+    static const struct {
+        const char* how;
+        vcl::TextRange before, now, expected;
+    } kCases[] = {
+        {"Left into it", {6, 6}, {5, 5}, {4, 4}},
+        {"Right into it", {4, 4}, {5, 5}, {6, 6}},
+        {"Shift+Right into it", {2, 4}, {2, 5}, {2, 6}},
+        {"Shift+Left into it", {6, 7}, {5, 7}, {4, 7}},
+        {"a selection with both ends in characters, set from outside", {0, 0}, {5, 9}, {6, 10}},
+        {"a caret set into one from the end", {12, 12}, {9, 9}, {8, 8}},
+        {"nothing in one", {0, 0}, {3, 7}, {3, 7}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.how);
+        EXPECT_EQ(vcl::SelectionKeptWhole(c.now, c.before, splits), c.expected);
     }
 }
 

@@ -84,28 +84,61 @@ TEST(TextChange, TypingOrDeletingOnIsOneEditAndAnythingElseANewOne)
 }
 
 // Where like characters stand side by side, the caret tells which of them a key took: typing on and deleting on
-// must meet the edit before, or an undo takes back only the last key of a run.
-TEST(TextChange, TheChangeAtACaretStartsOrEndsThere)
+// must meet the edit before, or an undo takes back only the last key of a run. Over a selection, the edit is the
+// selection replaced, whole: found by what the readings share, the rest of it was lost to its undo.
+TEST(TextChange, TheChangeAtACaretStartsOrEndsThereAndOverASelectionTakesItWhole)
 {
     static const struct {
         const char* edit;
         std::wstring_view before, after;
-        std::size_t caret;  // the selection's start before the edit; the readings start at 100
+        std::size_t start, stop;  // the selection before the edit; the readings start at 100
         bool backwards;
         std::optional<TextChange> expected;
     } kCases[] = {
-        {"a space typed before a space", L"ab cd", L"ab  cd", 102, false, TextChange{102, L"", L" "}},
-        {"the same space typed after it", L"ab cd", L"ab  cd", 103, false, TextChange{103, L"", L" "}},
-        {"Backspace after the first of two like characters", L"aab", L"ab", 101, true, TextChange{100, L"a", L""}},
-        {"Delete before the second of them", L"aab", L"ab", 101, false, TextChange{101, L"a", L""}},
-        {"a caret the change cannot meet keeps the change found", L"aab", L"ab", 103, false,
+        {"a space typed before a space", L"ab cd", L"ab  cd", 102, 102, false, TextChange{102, L"", L" "}},
+        {"the same space typed after it", L"ab cd", L"ab  cd", 103, 103, false, TextChange{103, L"", L" "}},
+        {"Backspace after the first of two like characters", L"aab", L"ab", 101, 101, true, TextChange{100, L"a", L""}},
+        {"Delete before the second of them", L"aab", L"ab", 101, 101, false, TextChange{101, L"a", L""}},
+        {"a caret the change cannot meet keeps the change found", L"aab", L"ab", 103, 103, false,
          TextChange{101, L"a", L""}},
-        {"a selection typed over is found as it stands", L"abc", L"aXc", 101, false, TextChange{101, L"b", L"X"}},
-        {"nothing", L"abc", L"abc", 101, false, std::nullopt},
+        {"a selection typed over", L"abc", L"aXc", 101, 102, false, TextChange{101, L"b", L"X"}},
+        // Found as "deleted alpha1", the break alike on both sides, the typing after it started an edit of its
+        // own, and alpha1 never came back.
+        {"Enter over a line and its break", L"x\r\nalpha1\r\ny", L"x\r\n\r\ny", 103, 111, false,
+         TextChange{103, L"alpha1\r\n", L"\r\n"}},
+        {"a selection typed over by what it starts with", L"abcd", L"abd", 101, 103, false,
+         TextChange{101, L"bc", L"b"}},
+        {"a selection deleted with like characters beside it", L"aaaa", L"aa", 101, 103, false,
+         TextChange{101, L"aa", L""}},
+        {"a selection ending between a character's halves is taken with the whole character", L"a\xD83D\xDE00",
+         L"aX\xDE00", 101, 102, false, TextChange{101, L"\xD83D\xDE00", L"X\xDE00"}},
+        {"a selection typed over by its like", L"abc", L"abc", 101, 102, false, std::nullopt},
+        {"nothing", L"abc", L"abc", 101, 101, false, std::nullopt},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.edit);
-        EXPECT_EQ(vcl::ChangeAt(c.before, c.after, 100, c.caret, c.backwards), c.expected);
+        EXPECT_EQ(vcl::ChangeAt(c.before, c.after, 100, c.start, c.stop, c.backwards), c.expected);
+    }
+}
+
+TEST(TextChange, CtrlBackspaceTakesTheSpacesAndTheWordBeforeTheCaret)
+{
+    static const struct {
+        std::wstring_view line;  // up to the caret
+        std::size_t start;
+    } kCases[] = {
+        {L"abc def", 4},
+        {L"abc def   ", 4},
+        {L"abc\tdef", 4},
+        {L"   ", 0},
+        {L"", 0},
+        {L"word", 0},
+        {L"x \xD83D\xDE00\xD83D\xDE01", 2},
+        {L"a.b,c", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)));
+        EXPECT_EQ(vcl::WordStartBefore(c.line), c.start);
     }
 }
 

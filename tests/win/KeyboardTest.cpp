@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "tests/win/KeyDowns.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
+#include "tests/win/PersonInput.h"
 
 using namespace std::chrono_literals;
 
@@ -19,10 +19,10 @@ void PressKey(WORD key, WORD modifier = 0)
 {
     std::vector<INPUT> inputs = KeyStroke(key, modifier);
     {
-        const KeyDownCount keyDowns;
-        const int takenBefore = keyDowns.Taken(key);
+        const InputCount input;
+        const int takenBefore = input.KeysTaken(key);
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        EXPECT_TRUE(PumpUntil([&] { return keyDowns.Taken(key) != takenBefore; }, 2s)) << "the key never came";
+        EXPECT_TRUE(PumpUntil([&] { return input.KeysTaken(key) != takenBefore; }, 2s)) << "the key never came";
     }
     vcl::Application->ProcessMessages();
 }

@@ -2,6 +2,10 @@
 // selection away nor move the view under them.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <imm.h>
+
 #include <algorithm>
 #include <iterator>
 #include <new>
@@ -83,16 +87,20 @@ protected:
     }
     LRESULT FirstVisibleLine() const { return SendMessageW(memo_, EM_GETFIRSTVISIBLELINE, 0, 0); }
 
-    // `key` as the control receives it, with `modifier` held down if one is given.
-    void Press(WORD key, WORD modifier = 0) const
+    // `key` as the control receives it, with `modifier` held down if one is given, and the character it types
+    // where it types one.
+    void Press(WORD key, WORD modifier = 0, wchar_t typed = 0) const
     {
         BYTE keys[256], held[256];
         GetKeyboardState(keys);
         std::copy(std::begin(keys), std::end(keys), held);
+        held[key] = 0x80;
         if (modifier)
             held[modifier] = 0x80;
         SetKeyboardState(held);
         SendMessageW(memo_, WM_KEYDOWN, key, 1);
+        if (typed)
+            SendMessageW(memo_, WM_CHAR, typed, 1);
         SendMessageW(memo_, WM_KEYUP, key, 1);
         SetKeyboardState(keys);
     }
@@ -100,6 +108,8 @@ protected:
     void ShiftRight() const { Press(VK_RIGHT, VK_SHIFT); }
 
 public:
+    HWND Memo() const { return memo_; }
+    void Arrow(WORD key, WORD modifier = 0, wchar_t typed = 0) const { Press(key, modifier, typed); }
     // What the reader does to move through the log.
     void WheelUp() const { SendMessageW(memo_, WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), 0); }
     void WheelDownToTheEnd() const
@@ -161,6 +171,10 @@ TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheE
         {"the caret at the end, nothing selected, the log not focused", false, {kEnd, 0}, {kEnd, 0}, kEnd, {}},
         {"lines selected downwards", true, {5, 0}, {8, 3}, 4, {{5, 0}, {8, 4}}},
         {"lines selected upwards", true, {8, 3}, {5, 0}, 4, {{5, 1}, {8, 3}}},
+        // Deselecting to find the caret's end scrolled the caret into view under Wine, and the view came back to
+        // the selection at every tick, however the reader had scrolled away from it.
+        {"lines selected downwards, scrolled out of view", true, {1, 0}, {3, 2}, 12, {{1, 0}, {3, 3}}},
+        {"lines selected upwards, scrolled out of view", true, {3, 2}, {1, 0}, 12, {{1, 1}, {3, 2}}},
         {"the caret in the middle, the view scrolled up", true, {10, 2}, {10, 2}, 2, {{10, 2}, {10, 3}}},
     };
     for (const auto& c : kReaders) {
@@ -279,6 +293,19 @@ TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
              ASSERT_TRUE(PutOnClipboard(memo, L"pasted\r\ntext"));
              SendMessageW(memo, EM_SETSEL, 9, 30);
              SendMessageW(memo, WM_CHAR, 0x16, 1);  // Ctrl+V
+         }},
+        // Found as the line deleted, the breaks being alike, the typing after it was an edit of its own, and the
+        // undo took back only that: the line never came back.
+        {"Enter over a line and its break, and typing",
+         [](HWND memo) {
+             SendMessageW(memo, EM_SETSEL, 7, 23);
+             for (wchar_t key : std::wstring_view(L"\rbeta1"))
+                 SendMessageW(memo, WM_CHAR, key, 1);
+         }},
+        {"another program's replacement that may be undone",
+         [](HWND memo) {
+             SendMessageW(memo, EM_SETSEL, 7, 23);
+             SendFromAnotherThread(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"EXT\r\n"));
          }},
     };
     static const struct {
@@ -490,6 +517,195 @@ TEST_F(LogReader, WhatTheLogsOwnHandlingThrowsIsShownAndTheLogGoesOn)
     EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nFind! 12:34:50");
     Form1->Memo1->AppendLine(L"Find! 12:34:51");
     EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nFind! 12:34:50\r\nFind! 12:34:51");
+}
+
+// The arrow keys of Wine's control step by code unit; another program may set any selection. The caret and both
+// ends of a selection move on past the character they fell into, the way they were going, and a key typed then
+// leaves every character whole; Backspace and Delete take a character whole, which Wine's control takes half of.
+TEST_F(LogReader, TheCaretNeverRestsInsideACharacterAndKeysTakeCharactersWhole)
+{
+    // A character outside the BMP at 8 and 9, after é.
+    const std::wstring text = L"Memo1\r\n\xE9\xD83D\xDE00\xFC";
+    static const struct {
+        const char* how;
+        DWORD anchor, caret;  // before
+        void (*move)(LogReader& reader);
+        std::pair<DWORD, DWORD> selection;  // after, ordered
+        const wchar_t* typed;               // the text after "x" is typed
+    } kMoves[] = {
+        {"Left twice from the end",
+         11,
+         11,
+         [](LogReader& r) { r.Arrow(VK_LEFT), r.Arrow(VK_LEFT); },
+         {8, 8},
+         L"Memo1\r\n\xE9x\xD83D\xDE00\xFC"},
+        {"Right from before it",
+         8,
+         8,
+         [](LogReader& r) { r.Arrow(VK_RIGHT); },
+         {10, 10},
+         L"Memo1\r\n\xE9\xD83D\xDE00x\xFC"},
+        {"Shift+Right from before it",
+         8,
+         8,
+         [](LogReader& r) { r.Arrow(VK_RIGHT, VK_SHIFT); },
+         {8, 10},
+         L"Memo1\r\n\xE9x\xFC"},
+        {"Shift+Left from after it",
+         10,
+         10,
+         [](LogReader& r) { r.Arrow(VK_LEFT, VK_SHIFT); },
+         {8, 10},
+         L"Memo1\r\n\xE9x\xFC"},
+        {"another program's caret into it, from the end",
+         11,
+         11,
+         [](LogReader& r) { SendFromAnotherThread(r.Memo(), EM_SETSEL, 9, 9); },
+         {8, 8},
+         L"Memo1\r\n\xE9x\xD83D\xDE00\xFC"},
+        {"another program's selection ending in it",
+         0,
+         0,
+         [](LogReader& r) { SendFromAnotherThread(r.Memo(), EM_SETSEL, 7, 9); },
+         {7, 10},
+         L"Memo1\r\nx\xFC"},
+        {"another program's caret into a line break",
+         11,
+         11,
+         [](LogReader& r) { SendFromAnotherThread(r.Memo(), EM_SETSEL, 6, 6); },
+         {5, 5},
+         L"Memo1x\r\n\xE9\xD83D\xDE00\xFC"},
+        {"Backspace after it", 10, 10, [](LogReader& r) { r.Arrow(VK_BACK, 0, L'\b'); }, {8, 8}, L"Memo1\r\n\xE9x\xFC"},
+        {"Delete before it", 8, 8, [](LogReader& r) { r.Arrow(VK_DELETE); }, {8, 8}, L"Memo1\r\n\xE9x\xFC"},
+    };
+    for (const auto& m : kMoves) {
+        SCOPED_TRACE(m.how);
+        SetWindowTextW(memo_, text.c_str());
+        SetFocus(memo_);
+        SendMessageW(memo_, EM_SETSEL, m.anchor, m.caret);
+        m.move(*this);
+        EXPECT_EQ(Selection(), m.selection);
+        Type(L"x");
+        EXPECT_EQ(Form1->Memo1->Text(), m.typed);
+    }
+    // What Backspace took whole comes back whole.
+    SetWindowTextW(memo_, text.c_str());
+    SendMessageW(memo_, EM_SETSEL, 10, 10);
+    Press(VK_BACK, 0, L'\b');
+    SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+    EXPECT_EQ(Form1->Memo1->Text(), text);
+}
+
+// Ctrl+Backspace deletes the word before the caret, as text boxes do today: Windows' plain control types a box
+// for it, and Wine's does nothing. A run of them is one edit, and one undo brings every word back.
+TEST_F(LogReader, CtrlBackspaceDeletesTheWordBeforeTheCaret)
+{
+    static const struct {
+        const char* how;
+        wchar_t typed;  // with Ctrl and Backspace held
+    } kKeyboards[] = {
+        {"as Windows' keyboard layouts type it", 0x7F},
+        {"as Wine's keyboard types it", L'\b'},
+    };
+    for (const auto& k : kKeyboards) {
+        SCOPED_TRACE(k.how);
+        SetWindowTextW(memo_, L"Memo1\r\nab cd  ef");
+        SetFocus(memo_);
+        CtrlEnd();
+        Press(VK_BACK, VK_CONTROL, k.typed);
+        EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nab cd  ");
+        Press(VK_BACK, VK_CONTROL, k.typed);
+        EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nab ");
+        Press(VK_BACK, VK_CONTROL, k.typed);
+        Press(VK_BACK, VK_CONTROL, k.typed);
+        EXPECT_EQ(Form1->Memo1->Text(), L"Memo1") << "at a line's start, the break before it goes";
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nab cd  ef");
+        EXPECT_EQ(Selection(), std::make_pair(DWORD{5}, DWORD{16}));
+    }
+}
+
+// Another program's replacement sent as one that "cannot be undone" is no edit of the person's: one Ctrl+Z took it
+// back with the person's note. The note stays the person's to take back, unless the replacement reached into it.
+TEST_F(LogReader, AReplacementSentAsNotUndoableIsNeverTakenBack)
+{
+    static const struct {
+        const char* replacement;
+        bool undoable;
+        DWORD start, stop;  // the selection it replaces, from the end
+        const wchar_t* undone;
+    } kReplacements[] = {
+        {"after the note, not undoable", false, 0, 0, L"Memo1\r\nFind! 12:34:50EXT"},
+        {"after the note, undoable", true, 0, 0, L"Memo1\r\nFind! 12:34:50"},
+        {"before the note, not undoable", false, 27, 27, L"MeEXTmo1\r\nFind! 12:34:50"},
+        {"into the note, not undoable", false, 3, 1, L"Memo1\r\nFind! 12:34:50\r\nmynEXTe"},
+    };
+    for (const auto& r : kReplacements) {
+        SCOPED_TRACE(r.replacement);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        Type(L"\rmynote");
+        const DWORD end = GetWindowTextLengthW(memo_);
+        SendMessageW(memo_, EM_SETSEL, end - r.start, end - r.stop);
+        ASSERT_TRUE(SendFromAnotherThread(memo_, EM_REPLACESEL, r.undoable, reinterpret_cast<LPARAM>(L"EXT")));
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(), r.undone);
+    }
+}
+
+// The log relies on the control's modify flag to tell it of every change it did not make or see, which the
+// flag's documentation promises only for the user's. A change that passes the log by and clears the flag is
+// found where the undo would write: the record is forgotten, and nothing is written.
+TEST_F(LogReader, AnUndoWhoseTextChangedUnseenWritesNothing)
+{
+    WNDCLASSEXW edit{};
+    edit.cbSize = sizeof(edit);
+    ASSERT_TRUE(GetClassInfoExW(nullptr, L"EDIT", &edit));
+    static const struct {
+        const char* change;
+        DWORD start, stop;  // from the end
+        const wchar_t* replacement;
+    } kChanges[] = {
+        {"the note's letters, as many", 4, 0, L"NOTE"},
+        {"before the note, longer, which moves the note on", 27, 25, L"MEMO"},
+    };
+    for (const auto& c : kChanges) {
+        SCOPED_TRACE(c.change);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        Type(L"\rmynote");
+        const DWORD end = GetWindowTextLengthW(memo_);
+        const auto control = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+            return CallWindowProcW(edit.lpfnWndProc, memo_, message, wParam, lParam);
+        };
+        control(EM_SETSEL, end - c.start, end - c.stop);
+        control(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.replacement));
+        control(EM_SETMODIFY, FALSE, 0);
+        const std::wstring changed = Form1->Memo1->Text();
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(), changed);
+    }
+}
+
+// Wine's control writes an input method's composition into the text as it is made, and deletes it as it is
+// cancelled: the deletion is seen, and the person's note before it stays theirs to take back.
+TEST_F(LogReader, ACancelledCompositionLeavesTheNoteToTakeBack)
+{
+    SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+    SetFocus(memo_);
+    CtrlEnd();
+    Type(L"\rnote");
+    const HIMC context = ImmGetContext(memo_);
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(L"xy"), 4, nullptr, 0));
+    ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().ends_with(L"notexy"); }, 2s)) << "no composition";
+    ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+    ImmReleaseContext(memo_, context);
+    ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().ends_with(L"note"); }, 2s)) << "not cancelled";
+    SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+    EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nFind! 12:34:50");
 }
 
 }  // namespace

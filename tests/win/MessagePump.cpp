@@ -1,8 +1,11 @@
 #include "tests/win/MessagePump.h"
 
-#include <windows.h>
+#include <atomic>
+#include <thread>
 
 #include "vcl/Application.h"
+
+using namespace std::chrono_literals;
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
@@ -17,12 +20,25 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
             return false;
         // Wakes on the next message, or at once where one is still waiting (a pump that ended at a tick leaves
         // the rest), or after a short while for conditions no message announces.
-        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<long long>(left.count(), 20)),
-                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<long long>(left.count(), 20)), QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
     }
 }
 
 void PumpFor(std::chrono::milliseconds duration)
 {
     PumpUntil([] { return false; }, duration);
+}
+
+std::optional<LRESULT> SendFromAnotherThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::atomic<bool> answered = false;
+    DWORD_PTR answer = 0;
+    std::thread other(
+        [&] { answered = SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, 5000, &answer) != 0; });
+    PumpUntil([&] { return answered.load(); }, 5s);
+    other.join();
+    if (!answered)
+        return std::nullopt;
+    return static_cast<LRESULT>(answer);
 }

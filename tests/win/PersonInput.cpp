@@ -1,4 +1,4 @@
-#include "tests/win/KeyDowns.h"
+#include "tests/win/PersonInput.h"
 
 namespace {
 
@@ -13,14 +13,25 @@ INPUT Key(WORD virtualKey, wchar_t unit, DWORD flags)
 }
 
 int takenByKey[256];
-int takenInAll = 0;
+int keysTaken = 0;
+int mouseActionsTaken = 0;
 
-LRESULT CALLBACK CountKeyDowns(int code, WPARAM removed, LPARAM message)
+LRESULT CALLBACK CountInput(int code, WPARAM removed, LPARAM message)
 {
     const MSG& taken = *reinterpret_cast<const MSG*>(message);
-    if (code == HC_ACTION && removed == PM_REMOVE && (taken.message == WM_KEYDOWN || taken.message == WM_SYSKEYDOWN)) {
-        ++takenByKey[taken.wParam & 0xFF];
-        ++takenInAll;
+    if (code == HC_ACTION && removed == PM_REMOVE) {
+        switch (taken.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            ++takenByKey[taken.wParam & 0xFF];
+            ++keysTaken;
+            break;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MOUSEWHEEL:
+            ++mouseActionsTaken;
+            break;
+        }
     }
     return CallNextHookEx(nullptr, code, removed, message);
 }
@@ -39,19 +50,45 @@ std::vector<INPUT> UnitStroke(wchar_t unit)
     return {Key(0, unit, KEYEVENTF_UNICODE), Key(0, unit, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
 }
 
-KeyDownCount::KeyDownCount() : hook_(SetWindowsHookExW(WH_GETMESSAGE, &CountKeyDowns, nullptr, GetCurrentThreadId())) {}
+// Absolute coordinates run from 0 to 65535 over the primary screen.
+INPUT MouseAt(POINT screen, DWORD buttons)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    const auto scaled = [](LONG at, int size) { return static_cast<LONG>((at * 65535LL + size / 2) / (size - 1)); };
+    input.mi.dx = scaled(screen.x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = scaled(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+    return input;
+}
 
-KeyDownCount::~KeyDownCount()
+INPUT WheelTurn(int notches)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    return input;
+}
+
+InputCount::InputCount() : hook_(SetWindowsHookExW(WH_GETMESSAGE, &CountInput, nullptr, GetCurrentThreadId())) {}
+
+InputCount::~InputCount()
 {
     UnhookWindowsHookEx(hook_);
 }
 
-int KeyDownCount::Taken(WORD key) const
+int InputCount::KeysTaken(WORD key) const
 {
     return takenByKey[key & 0xFF];
 }
 
-int KeyDownCount::Taken() const
+int InputCount::KeysTaken() const
 {
-    return takenInAll;
+    return keysTaken;
+}
+
+int InputCount::MouseActionsTaken() const
+{
+    return mouseActionsTaken;
 }
