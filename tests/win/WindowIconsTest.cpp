@@ -18,7 +18,7 @@ TEST_F(WindowIcons, EachIsDrawnForTheSizeOfItsSlotAt96Dpi)
 }
 
 // The system sends a window that meets another scale its new DPI; both windows then show icons drawn for it, and
-// the ones they showed before are freed.
+// the ones they showed before are freed. A row for each scale the display settings offer, 100 to 500 %.
 TEST_F(WindowIcons, ANewDpiGivesEachWindowIconsDrawnForIt)
 {
     static const struct {
@@ -26,10 +26,18 @@ TEST_F(WindowIcons, ANewDpiGivesEachWindowIconsDrawnForIt)
         int smallIcon, bigIcon;
     } kSteps[] = {{120, 20, 40},
                   {144, 24, 48},
+                  // At 175, 225 and 350 % the icon once had no image of either size: Wine's LoadImageW took
+                  // another and scaled it, at 112 the tall one squeezed.
+                  {168, 28, 56},
                   {192, 32, 64},
+                  {216, 36, 72},
+                  {240, 40, 80},
                   // The icon once had no square image of 96 or 128 pixels: the tall one came out squeezed.
                   {288, 48, 96},
+                  {336, 56, 112},
                   {384, 64, 128},
+                  {432, 72, 144},
+                  {480, 80, 160},
                   {96, 16, 32}};
     for (const auto& w : WindowsWithIcons()) {
         SCOPED_TRACE(w.name);
