@@ -7,6 +7,7 @@
 #include "tests/win/IconImage.h"
 #include "tests/win/IconsHandedOver.h"
 #include "tests/win/MainWindowFixture.h"
+#include "vcl/WindowIcons.h"
 
 namespace {
 
@@ -69,6 +70,19 @@ TEST_F(WindowIcons, AWindowWhoseDpiChangedWhileHiddenComesBackWithIconsForIt)
     Form1->SetVisible(true);
     ExpectSquareIcon(WindowIcon(Form1->Handle(), ICON_SMALL), 20);
     ExpectSquareIcon(WindowIcon(Form1->Handle(), ICON_BIG), 40);
+}
+
+// The program loads by LoadIconWithScaleDown's documented choice, looked up in the comctl32 it runs with; where that
+// lacks it, the image of the size asked is still found.
+TEST_F(WindowIcons, AreLoadedByTheDocumentedRuleAndWithoutIt)
+{
+    ASSERT_NE(vcl::SystemIconLoading().loadIconWithScaleDown, nullptr) << "not found in the program's comctl32";
+    const vcl::IconLoading without = vcl::ResolveIconLoading(GetModuleHandleW(L"kernel32.dll"));
+    ASSERT_EQ(without.loadIconWithScaleDown, nullptr);
+    for (const vcl::IconLoading& loading : {vcl::SystemIconLoading(), without}) {
+        SCOPED_TRACE(loading.loadIconWithScaleDown ? "LoadIconWithScaleDown" : "LoadImageW");
+        ExpectSquareIcon(vcl::LoadProgramIcon(loading, L"MAINICON", {56, 56}).get(), 56);
+    }
 }
 
 // A window shows its icons until it is gone; then they go too.
