@@ -46,7 +46,8 @@ bool HasProgramIcon(const wchar_t* name)
     return FindResourceW(GetModuleHandleW(nullptr), name, RT_GROUP_ICON) != nullptr;
 }
 
-// LoadIconWithScaleDown documents its choice: the image of the size asked, else the next larger scaled down.
+// LoadIconWithScaleDown documents its choice: the image of the size asked first, else (but for 16, 32, 48 and 256)
+// the next larger scaled down.
 UniqueIcon LoadProgramIcon(const IconLoading& loading, const wchar_t* name, SIZE size)
 {
     const HINSTANCE module = GetModuleHandleW(nullptr);
@@ -56,7 +57,8 @@ UniqueIcon LoadProgramIcon(const IconLoading& loading, const wchar_t* name, SIZE
             icon = nullptr;
         return UniqueIcon(icon);
     }
-    // Which image it takes for a size the icon lacks is not documented; the icon has every size Windows asks for.
+    // Where comctl32 lacks it: which image this takes for a size the icon lacks is not documented, and the icon has
+    // every size Windows asks for.
     return UniqueIcon(static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, size.cx, size.cy, LR_DEFAULTCOLOR)));
 }
 
