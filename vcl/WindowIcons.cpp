@@ -28,14 +28,14 @@ IconLoading ResolveIconLoading(HMODULE comctl32)
 }
 
 // comctl32 has it from version 6, which the manifest asks for, but the import libraries at hand do not name it. It
-// is looked up in the module whose LoadIconMetric the program imports: by name, GetModuleHandle says no module for
-// certain where two of one name are loaded, as side-by-side versions of comctl32 can be.
+// is looked up in the module whose InitCommonControlsEx the program imports: by name, GetModuleHandle says no module
+// for certain where two of one name are loaded, as side-by-side versions of comctl32 can be.
 const IconLoading& SystemIconLoading()
 {
     static const IconLoading loading = [] {
         HMODULE comctl32 = nullptr;
         GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           reinterpret_cast<LPCWSTR>(reinterpret_cast<void (*)()>(&LoadIconMetric)), &comctl32);
+                           reinterpret_cast<LPCWSTR>(reinterpret_cast<void (*)()>(&InitCommonControlsEx)), &comctl32);
         return ResolveIconLoading(comctl32);
     }();
     return loading;
@@ -62,14 +62,11 @@ UniqueIcon LoadProgramIcon(const IconLoading& loading, const wchar_t* name, SIZE
     return UniqueIcon(static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, size.cx, size.cy, LR_DEFAULTCOLOR)));
 }
 
-// NOTIFYICONDATA's page loads the icon with LoadIconMetric's LIM_SMALL, SM_CXSMICON at the system DPI: the
-// notification area is taken to be at that DPI, which the shell's documentation does not say.
+// NOTIFYICONDATA's page loads the icon with LoadIconMetric's LIM_SMALL: SM_CXSMICON at the system DPI, by the same
+// choice. The notification area is taken to be at that DPI, which the shell's documentation does not say.
 UniqueIcon LoadNotificationAreaIcon(const wchar_t* name)
 {
-    HICON icon = nullptr;
-    if (FAILED(LoadIconMetric(GetModuleHandleW(nullptr), name, LIM_SMALL, &icon)))
-        return nullptr;
-    return UniqueIcon(icon);
+    return LoadProgramIcon(SystemIconLoading(), name, {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)});
 }
 
 WindowIcons::WindowIcons(std::wstring resource) : resource_(std::move(resource)) {}
