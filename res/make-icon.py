@@ -5,11 +5,11 @@ The picture: a small application window with a magnifying glass over it, a
 pulse line in the lens. Its own image is 106 x 128 pixels. Windows draws
 icons in square slots, so the icon also holds the same shapes drawn square
 at each size a slot takes; the tall picture stands centred on a square of
-its height. Every image is 32 bits per pixel (BGRA, straight alpha). Those
-up to 128 pixels are stored the classic way: a BITMAPINFOHEADER with the
-height doubled, the colour rows bottom-up, then the 1-bit AND mask. The 256
-pixel one is stored as PNG, as Windows takes it from Vista on; it would
-take a quarter of a megabyte as a bitmap.
+its height. Every image is 32 bits per pixel (straight alpha) and is stored
+as PNG, which Windows reads in icons from Vista on: with its flat colours
+and clear corners the picture takes less room so at every size than as the
+classic bitmap with its AND mask, under half at 16 pixels and a fourteenth
+at 128.
 
 Shapes are signed distance functions in the tall image's pixels: a pixel's
 coverage is how far its centre lies inside the edge, in pixels of the image
@@ -30,12 +30,18 @@ import zlib
 # The tall image, and the unit every shape below is given in.
 WIDTH = 106
 HEIGHT = 128
-# The sizes of Windows' square slots: the small icon at 100 to 250 % (16 to 40), the large one at 100 to
-# 400 % (32 to 128), and the largest Explorer shows (256). Which image the system takes for a slot the icon has
-# no image of is not documented: the tall one, the nearest by size at 300 and 400 %, would come out squeezed.
-SQUARE_SIZES = (16, 20, 24, 32, 40, 48, 64, 96, 128, 256)
-# Larger images are stored as PNG.
-LARGEST_BITMAP = 128
+# Windows' square slots, from its app icon guidelines: the title bar, context menu and notification area at 100,
+# 125, 150, 200, 250, 300 and 400 %, and the taskbar, search and Start at the same scales.
+TITLE_BAR_SLOTS = (16, 20, 24, 32, 40, 48, 64)
+TASKBAR_SLOTS = (24, 30, 36, 48, 60, 72, 96)
+# A window's small and big icons, SM_CXSMICON and SM_CXICON: 16 and 32 pixels times each scale the display
+# settings offer, 100 to 500 %.
+DISPLAY_DPIS = (96, 120, 144, 168, 192, 216, 240, 288, 336, 384, 432, 480)
+WINDOW_SLOTS = tuple(side * dpi // 96 for dpi in DISPLAY_DPIS for side in (16, 32))
+# Every one of them drawn at its own size, and the largest Explorer shows. LoadIconWithScaleDown takes an exact
+# size first; which image other loaders take for a size the icon lacks is not documented, and the tall one
+# would come out squeezed.
+SQUARE_SIZES = tuple(sorted(set(TITLE_BAR_SLOTS + TASKBAR_SLOTS + WINDOW_SLOTS + (256,))))
 
 
 def clamp(value, low=0.0, high=1.0):
@@ -185,23 +191,6 @@ def bgra(pixels):
     return b"".join(bytes((b, g, r, a)) for row in pixels for r, g, b, a in row)
 
 
-def bitmap_bytes(pixels):
-    """The classic icon image: the header with the height doubled, colour rows bottom-up, then the AND mask."""
-    width, height = len(pixels[0]), len(pixels)
-    colour_rows = bgra(reversed(pixels))
-    mask_rows = bytearray()
-    mask_stride = (width + 31) // 32 * 4
-    for row in reversed(pixels):
-        mask = bytearray(mask_stride)
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                mask[x // 8] |= 0x80 >> (x % 8)
-        mask_rows += mask
-    info_header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0,
-                              len(colour_rows) + len(mask_rows), 0, 0, 0, 0)
-    return info_header + colour_rows + mask_rows
-
-
 def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
@@ -217,10 +206,8 @@ def png_bytes(pixels):
 
 def icon_bytes():
     """The tall image first, then the squares from the smallest."""
-    images = [(WIDTH, HEIGHT, bitmap_bytes(tall_image()))]
-    for size in SQUARE_SIZES:
-        pixels = square_image(size)
-        images.append((size, size, bitmap_bytes(pixels) if size <= LARGEST_BITMAP else png_bytes(pixels)))
+    images = [(WIDTH, HEIGHT, png_bytes(tall_image()))]
+    images += [(size, size, png_bytes(square_image(size))) for size in SQUARE_SIZES]
 
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)

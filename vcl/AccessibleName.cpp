@@ -45,6 +45,11 @@ bool SystemAccessibleNaming::StartCom()
     return apartment_;
 }
 
+// The service is made in this thread's apartment, single-threaded, while another program's WM_GETOBJECT is being
+// answered: an input-synchronous call, during which COM refuses every outgoing call. Which apartments the service's
+// class may load into is not documented. Where it may load into this one, the naming is a direct call; were COM to
+// put it in another, making and calling it would be outgoing calls, refused (RPC_E_CANTCALLOUT_ININPUTSYNCCALL), and
+// the control would stay unnamed, as where the system cannot name it.
 IAccPropServices* SystemAccessibleNaming::CreateServices() const
 {
     void* services = nullptr;

@@ -5,6 +5,7 @@
 #include "vcl/FormBinding.h"
 #include "vcl/HeldDrawing.h"
 #include "vcl/OnScreen.h"
+#include "vcl/StayMaximised.h"
 #include "vcl/WindowAttachment.h"
 #include "vcl/WindowClass.h"
 
@@ -102,9 +103,11 @@ void TForm::LayOut(UINT dpi)
     components_.Place(dpi_, font_.get());
 }
 
-// The suggested rectangle of a maximised window is its maximised place, and leaves its normal place at the old
-// scale: that place is scaled first, so that a Restore gives the new scale's size, and the suggested rectangle is
-// applied last, as given. A hidden window is laid out and placed at its new scale when it is shown again
+// The suggested rectangle of a maximised window is its maximised place. WM_DPICHANGED's documentation speaks of that
+// rectangle alone: that Windows leaves the normal place at the old scale is not documented (Wine leaves it so). It
+// is scaled here first, so that a Restore gives the new scale's size, and the suggested rectangle is applied last, as
+// given; were the system to have scaled it already, a Restore would give it scaled twice, laid out at the new scale
+// and brought onto a screen. A hidden window is laid out and placed at its new scale when it is shown again
 // (SetVisible).
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
 {
@@ -118,13 +121,12 @@ void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
         const SIZE size = ScaledSize({normal.right - normal.left, normal.bottom - normal.top}, dpi);
         normal.right = normal.left + size.cx;
         normal.bottom = normal.top + size.cy;
-        // Set before drawing is held back, which marks the window hidden. ShowWindow's SW_SHOWNA keeps a window's
-        // state and does not activate it; SetWindowPlacement's page does not say the same of its showCmd, so a
-        // window that came out of it no longer maximised is maximised again.
+        // Set before drawing is held back, which marks the window hidden. WINDOWPLACEMENT's SW_SHOWNA shows the
+        // window "in its current state" and leaves the active window active; one that came out of it restored all
+        // the same is maximised again only where that takes no focus.
         placement.showCmd = SW_SHOWNA;
         SetWindowPlacement(window, &placement);
-        if (!IsZoomed(window))
-            ShowWindow(window, SW_MAXIMIZE);
+        StayMaximised(window);
     }
     const HeldDrawing held(window, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     LayOut(dpi);

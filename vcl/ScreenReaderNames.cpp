@@ -4,6 +4,8 @@
 
 namespace vcl {
 
+// A control tells of every question a client asks of it, and a client may ask at every event; the name is given
+// once, at the first question. Only a name the system refused is offered again, at the next question.
 void TScreenReaderNames::Give(AccessibleNaming& naming, const TControl& control)
 {
     const HWND window = control.Handle();

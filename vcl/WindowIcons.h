@@ -17,11 +17,20 @@ struct IconSizes {
 };
 IconSizes IconSizesAt(const DpiFunctions& functions, UINT dpi);
 
+// LoadIconWithScaleDown, where the comctl32 the program uses has it; null where it has not.
+struct IconLoading {
+    HRESULT(WINAPI* loadIconWithScaleDown)(HINSTANCE module, PCWSTR name, int cx, int cy, HICON* icon) = nullptr;
+};
+// Looks it up in `comctl32`.
+IconLoading ResolveIconLoading(HMODULE comctl32);
+// That of the comctl32 the program was bound to, looked up once.
+const IconLoading& SystemIconLoading();
+
 // Whether the program has an icon resource `name`.
 bool HasProgramIcon(const wchar_t* name);
-// The program's icon resource `name` drawn for `size`: the image of that size where the resource has one.
-// Null where it has no such resource.
-UniqueIcon LoadProgramIcon(const wchar_t* name, SIZE size);
+// The program's icon resource `name` drawn for `size`: the image of that size where the resource has one, else
+// the next larger one scaled down. Null where it has no such resource.
+UniqueIcon LoadProgramIcon(const IconLoading& loading, const wchar_t* name, SIZE size);
 // The program's icon resource `name` drawn for the notification area.
 UniqueIcon LoadNotificationAreaIcon(const wchar_t* name);
 

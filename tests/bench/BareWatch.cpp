@@ -76,6 +76,14 @@ void ToggleWatch(HWND window)
     SetWindowTextW(button, L"Pause");
 }
 
+// Vantrel's icon where the exe carries it, as the copies built with Vantrel's resources do; the system's otherwise.
+// The system takes the small icon from the same resource.
+HICON ClassIcon()
+{
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -109,11 +117,14 @@ bool BareNotepadRuns()
     return found;
 }
 
+// A log that follows its end, as Vantrel's does: EM_REPLACESEL scrolls a focused control alone under Wine, and
+// EM_SCROLLCARET is the documented way to bring the caret into view.
 void BareAppend(HWND memo, const wchar_t* line)
 {
     const int end = GetWindowTextLengthW(memo);
     SendMessageW(memo, EM_SETSEL, end, end);
     SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line));
+    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
 }
 
 void BareTick(HWND memo)
@@ -133,7 +144,7 @@ HWND CreateBareWindow(HWND owner)
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hIcon = ClassIcon();
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass);
@@ -159,7 +170,7 @@ HWND CreateOwnerWindow()
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hIcon = ClassIcon();
     windowClass.lpszClassName = kOwnerClassName;
     RegisterClassW(&windowClass);
     return CreateWindowExW(0, kOwnerClassName, L"Vantrel", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,

@@ -1,9 +1,10 @@
 // Drives Vantrel.exe and the bare program from outside, as a person would, and prints the figures for
 // scripts/bench: start-up step by step, what 2,000 ticks at 10 ms leave behind, the ticks a second at the
-// shortest intervals, the CPU time of a minute's watch at 1000 ms with notepad absent and present, and of
-// 40 s at 10 ms with notepad present. Start-up is measured against the bare program three times over: as it
-// is, with Vantrel's manifest, and with that manifest and Vantrel's two windows.
-// Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe> <bare_watch_owned.exe>
+// shortest intervals, the CPU time of a minute's watch at 1000 ms with notepad absent and present, and of a
+// watch at 10 ms step by step: the probe, the line and the view. Start-up is measured against the bare program three
+// times over: as it is, with Vantrel's manifest and icon file, and with those and Vantrel's two windows; the watch
+// against the first and the last. Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe>
+// <bare_watch_owned.exe>
 //      (Windows paths; none of them reads a command line)
 
 #include <windows.h>
@@ -62,10 +63,9 @@ HWND WaitForShownWindow(const Started& program)
 // the log, told apart by class and style alone, so that both programs are found the same way.
 class Program {
 public:
-    explicit Program(const std::wstring& exe) : started_(Start(exe))
+    explicit Program(const std::wstring& exe) : started_(Start(exe)), window_(WaitForShownWindow(started_))
     {
-        const HWND window = WaitForShownWindow(started_);
-        EnumChildWindows(window, TakeControl, reinterpret_cast<LPARAM>(this));
+        EnumChildWindows(window_, TakeControl, reinterpret_cast<LPARAM>(this));
         if (!interval_ || !button_ || !log_)
             Fail("the window lacks its interval field, button or log");
     }
@@ -80,6 +80,8 @@ public:
     }
     void Pause() { Click(); }
     void Resume() { Click(); }
+    // Hidden, the window and its log draw nothing: what the watch costs apart from the view.
+    void SetShown(bool shown) { ShowWindow(window_, shown ? SW_SHOWNA : SW_HIDE); }
     int Lines() const { return static_cast<int>(SendMessageW(log_, EM_GETLINECOUNT, 0, 0)); }
     int TextLength() const { return static_cast<int>(SendMessageW(log_, WM_GETTEXTLENGTH, 0, 0)); }
     HANDLE Process() const { return started_.process.get(); }
@@ -113,6 +115,7 @@ private:
     void Click() { SendMessageW(button_, BM_CLICK, 0, 0); }
 
     Started started_;
+    HWND window_;
     HWND interval_ = nullptr;
     HWND button_ = nullptr;
     HWND log_ = nullptr;
@@ -167,6 +170,9 @@ void MeasureTicksLeaveNothing(const std::vector<Contender>& contenders, std::vec
             const std::string name = std::string("ticks.") + contenders[i].name;
             PrintValue(name + ".handles." + reading, static_cast<double>(NextHandleValue(program.Process())));
             PrintMemory(name + "." + reading, Memory(program.Process()));
+            const LinuxProcess::Memory linux = LinuxProcess(contenders[i].exeName).ResidentMemory();
+            PrintValue(name + "." + reading + ".resident", linux.resident);
+            PrintValue(name + "." + reading + ".anonymous", linux.anonymous);
             if (firstLines.size() < programs.size()) {
                 firstLines.push_back(program.Lines());
                 firstText.push_back(program.TextLength());
@@ -203,8 +209,8 @@ void MeasureTimerFloor(const std::vector<Contender>& contenders, std::vector<std
     }
 }
 
-// Both programs watch side by side at `interval` ms for `windows` times 20 s, read every 20 s, so that the
-// machine's other work falls on both alike. Each reading is scaled to a minute.
+// The programs watch side by side at `interval` ms for `windows` times 20 s, read every 20 s, so that the
+// machine's other work falls on all alike. Each reading is scaled to a minute.
 void MeasureCpu(const char* condition, const wchar_t* interval, int windows, const std::vector<Contender>& contenders,
                 std::vector<std::unique_ptr<Program>>& programs)
 {
@@ -239,6 +245,53 @@ void MeasureCpu(const char* condition, const wchar_t* interval, int windows, con
     }
 }
 
+// A tick at 10 ms step by step, from outside: with notepad absent it only probes; with notepad present and the
+// windows hidden it also formats the time and appends the line, which a hidden log does not draw; shown, the log
+// also scrolls to the line and paints. The three take turns in 20 s windows, round after round, so that the
+// machine's load falls on each alike; each reading is scaled to a minute.
+void MeasureTickSteps(const std::vector<Contender>& contenders, std::vector<std::unique_ptr<Program>>& programs)
+{
+    constexpr int kRounds = 3;
+    constexpr DWORD kWindowMs = 20000;
+    static const struct {
+        const char* name;
+        bool notepad, shown;
+    } kSteps[] = {{"absent", false, true}, {"hidden", true, false}, {"shown", true, true}};
+    std::vector<LinuxProcess> behind;
+    for (const auto& contender : contenders)
+        behind.emplace_back(std::string(contender.exeName));
+    LinuxProcess wineserver("wineserver64");
+    std::optional<RunningCopy> notepad;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const auto& step : kSteps) {
+            if (step.notepad != notepad.has_value()) {
+                if (step.notepad)
+                    notepad.emplace(L"notepad.exe");
+                else
+                    notepad.reset();
+            }
+            for (auto& program : programs) {
+                program->SetShown(step.shown);
+                program->Watch(L"10");
+            }
+            Sleep(1000);
+            std::vector<double> first;
+            for (auto& process : behind)
+                first.push_back(process.CpuSeconds());
+            const double serverFirst = wineserver.CpuSeconds();
+            Sleep(kWindowMs);
+            const std::string name = std::string("steps.") + step.name + ".";
+            for (size_t i = 0; i < programs.size(); ++i)
+                PrintSample(name + contenders[i].name, (behind[i].CpuSeconds() - first[i]) * 60000.0 / kWindowMs);
+            PrintSample(name + "wineserver", (wineserver.CpuSeconds() - serverFirst) * 60000.0 / kWindowMs);
+            for (auto& program : programs) {
+                program->Pause();
+                program->SetShown(true);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -251,20 +304,19 @@ int wmain(int argc, wchar_t** argv)
     }
     try {
         const std::vector<Contender> contenders{{"vantrel", argv[1], "Vantrel.exe"},
-                                                {"bare", argv[2], "bare_watch.exe"}};
-        MeasureStartup({contenders[0],
-                        contenders[1],
-                        {"bare_styled", argv[3], "bare_watch_styled.exe"},
-                        {"bare_owned", argv[4], "bare_watch_owned.exe"}});
+                                                {"bare", argv[2], "bare_watch.exe"},
+                                                {"bare_owned", argv[4], "bare_watch_owned.exe"}};
+        MeasureStartup(
+            {contenders[0], contenders[1], {"bare_styled", argv[3], "bare_watch_styled.exe"}, contenders[2]});
 
         std::vector<std::unique_ptr<Program>> programs;
         for (const auto& contender : contenders)
             programs.push_back(std::make_unique<Program>(contender.exe));
         std::optional<RunningCopy> notepad;
         MeasureCpu("absent", L"1000", 3, contenders, programs);
+        MeasureTickSteps(contenders, programs);
         notepad.emplace(L"notepad.exe");
         MeasureCpu("present", L"1000", 3, contenders, programs);
-        MeasureCpu("watch10", L"10", 2, contenders, programs);
         MeasureTicksLeaveNothing(contenders, programs);
         MeasureTimerFloor(contenders, programs);
     } catch (const std::exception& error) {

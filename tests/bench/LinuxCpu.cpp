@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "tests/bench/Launch.h"
 
@@ -46,10 +47,12 @@ LinuxProcess::LinuxProcess(const std::string& name)
     char prefix[MAX_PATH] = "";
     GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
     const std::string ours = std::string("WINEPREFIX=") + prefix + '\0';
+    // Linux keeps a process's name to its first 15 bytes.
+    const std::string comm = name.substr(0, 15) + "\n";
     unsigned long long latest = 0;
     ForEachNumbered("Z:\\proc", [&](const std::string& pid) {
         const std::string dir = "Z:\\proc\\" + pid;
-        if (Read(dir + "\\comm") != name + "\n" || Read(dir + "\\environ").find(ours) == std::string::npos)
+        if (Read(dir + "\\comm") != comm || Read(dir + "\\environ").find(ours) == std::string::npos)
             return;
         // The fields after the name, which may hold spaces, end in ')': state is the first, the start time
         // (in clock ticks since boot) the 20th.
@@ -81,4 +84,17 @@ double LinuxProcess::CpuSeconds()
     for (const auto& [tid, onCpu] : threads_)
         total += onCpu;
     return total / 1e9;
+}
+
+LinuxProcess::Memory LinuxProcess::ResidentMemory() const
+{
+    const std::string status = Read(dir_ + "\\status");
+    const auto field = [&status](const char* name) {
+        const std::size_t at = status.find(name);
+        unsigned long long kilobytes = 0;
+        return at != std::string::npos && std::sscanf(status.c_str() + at + std::strlen(name), "%llu", &kilobytes) == 1
+                   ? kilobytes * 1024.0
+                   : -1.0;
+    };
+    return {field("\nVmRSS:"), field("\nRssAnon:")};
 }

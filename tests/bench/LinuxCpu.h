@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-// The CPU time of a Wine process, read from the Linux process behind it.
+// The CPU time and memory of a Wine process, read from the Linux process behind it.
 //
 // Wine reports no CPU times of another process, and a program that reads no command line cannot be asked
 // for its own. The Linux scheduler counts every thread's time on a CPU in nanoseconds
@@ -18,6 +18,14 @@ public:
     // that saw it: threads come and go at start-up, not while a watch runs.
     double CpuSeconds();
     int ThreadsSeen() const { return static_cast<int>(threads_.size()); }
+
+    // Its memory as Linux counts it, in bytes (/proc/<pid>/status): resident, and the anonymous part of that, what
+    // no file backs; -1 where it cannot be read.
+    struct Memory {
+        double resident = -1;
+        double anonymous = -1;
+    };
+    Memory ResidentMemory() const;
 
 private:
     std::string dir_;

@@ -203,8 +203,8 @@ void BenchmarkAppends(HWND bareMemo)
         PrintValue("append.kept.vantrel." + std::to_string(lines), KeptEveryLine(memo, expected));
         PrintValue("append.kept.bare." + std::to_string(lines), KeptEveryLine(bareMemo, expected));
 
-        // Under Wine an edit control scrolls to the caret on EM_REPLACESEL only while it has the focus, so the
-        // bare program follows its end only then: both logs focused in turn, as when a person watches one.
+        // Under Wine an edit control also scrolls to the caret on EM_REPLACESEL while it has the focus: both logs
+        // focused in turn, as when a person watches one.
         FillLogs(memo, bareMemo, text);
         for (int round = 0; round < kRounds; ++round) {
             for (const HWND focused : {memo, bareMemo}) {

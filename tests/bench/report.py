@@ -43,6 +43,12 @@ class Spread:
         return f"{self.median:.{digits}f} {unit} ({self.low:.{digits}f} to {self.high:.{digits}f}, n={len(self.samples)})"
 
 
+# The programs driven from outside for memory and CPU: Vantrel, the bare program as it is, and the bare program
+# with Vantrel's manifest, icon file and two windows, against which Vantrel's own cost is read.
+MEMORY_CONTENDERS = (("vantrel", "Vantrel.exe"), ("bare", "bare program"),
+                     ("bare_owned", "bare program with Vantrel's manifest, icon and two windows"))
+
+
 def ratio_text(ratio, target=None):
     text = f"{ratio:.2f}"
     if target is not None:
@@ -274,12 +280,11 @@ def main():
             "that size first, Vantrel's with the caret at its end, nothing selected and the end in view, as after "
             "Ctrl+End; then "
             "batches of 40 lines are timed, Vantrel's `Memo1->AppendLine` and the bare program's `EM_SETSEL` + "
-            "`EM_REPLACESEL` in turn). Under Wine an edit control scrolls to the caret on `EM_REPLACESEL` only "
-            "while it has the focus, so the bare program's log follows its end only then; Vantrel's log follows "
-            "it either way (`EM_LINESCROLL`). The two are therefore timed twice: each log focused in turn before "
-            "its batch, where both follow the end as a person watching sees it, and with neither focused, where "
-            "only Vantrel's scrolls. Afterwards every line is checked: the line count and the whole text are what "
-            "was appended.", "",
+            "`EM_REPLACESEL` + `EM_SCROLLCARET` in turn). Both logs follow their end: Vantrel's with `EM_LINESCROLL`, "
+            "the bare program's with `EM_SCROLLCARET`, as under Wine `EM_REPLACESEL` scrolls to the caret only "
+            "while the control has the focus. The two are timed twice: each log focused in turn before its batch, "
+            "as a person watching sees it, and with neither focused. Afterwards every line is checked: the line "
+            "count and the whole text are what was appended.", "",
             "| log lines | Vantrel, focused | bare, focused | Vantrel / bare | against 1,000: Vantrel | "
             "against 1,000: bare | Vantrel, not focused | bare, not focused | Vantrel / bare | every line kept |",
             "|---:|---|---|---:|---:|---:|---|---|---:|---|"]
@@ -313,9 +318,8 @@ def main():
             "and brings the new line into view with `EM_LINESCROLL`; the bare program first moves the selection to "
             "the end, and `EM_SETSEL` walks the lines too. The log's window procedure stands in for the control's "
             "own, and its own edits go straight to the control's procedure.", "",
-            f"With neither log focused Vantrel's append costs {unfocused:.2f} times the bare program's at 1,000 "
-            "lines: it scrolls its log to the new line and the bare program's log does not move, which is a fault "
-            "of the bare program under Wine (its new lines arrive out of sight), not work Vantrel can leave out.", "",
+            f"With neither log focused, each scrolling to the new line by its own message, Vantrel's append costs "
+            f"{unfocused:.2f} times the bare program's at 1,000 lines.", "",
             "Beside a reader's selection (40 characters selected in the middle of the log), Vantrel keeps the "
             "selection, the caret's end of it and the first visible line; that append costs "
             + ", ".join(f"{spread[f'append.reader.{lines}'].text('µs')} at {lines:,} lines" for lines in (1000, 10000, 100000))
@@ -338,7 +342,7 @@ def main():
     doc += ["- 2,000 ticks of the real watch at 10 ms with notepad running, each program driven from outside and "
             "paused for each reading: after its first 10 ticks, after 1,000 more and after 1,000 more again:", "",
             "| program | ticks | next handle value | working set | log text added |", "|---|---:|---|---|---:|"]
-    for who, label in (("vantrel", "Vantrel.exe"), ("bare", "bare program")):
+    for who, label in MEMORY_CONTENDERS:
         t = f"ticks.{who}"
         grown = (values[t + ".after.workingset"] - values[t + ".before.workingset"]) / 1024
         doc.append(f"| {label} | {values[t + '.lines']:.0f} | {values[t + '.handles.before']:.0f} → "
@@ -351,6 +355,27 @@ def main():
     read = all(h == h for h in (ha, hb, *tick_handles))
     summary.append(("No handle growth (10,000 probes; the second 1,000 ticks)",
                     ("met" if handles_flat else "missed") if read else "not read: a reading's output line was lost"))
+    doc += ["", "Side by side after the first 10 ticks, the same two programs and the bare program with Vantrel's "
+            "manifest, icon file and two windows, as Windows counts the memory (the working set) and as Linux does "
+            "(the resident set of the process behind it, and its anonymous part, which no file backs: the heaps, "
+            "the stacks, what Wine allocates):", "",
+            "| program | working set | resident (Linux) | anonymous (Linux) |", "|---|---:|---:|---:|"]
+    for who, label in MEMORY_CONTENDERS:
+        t = f"ticks.{who}.before"
+        doc.append(f"| {label} | {values[t + '.workingset'] / 1024:,.0f} KB | {values[t + '.resident'] / 1024:,.0f} KB | "
+                   f"{values[t + '.anonymous'] / 1024:,.0f} KB |")
+
+    def against_owned(reading):
+        return values[f"ticks.vantrel.before.{reading}"] / values[f"ticks.bare_owned.before.{reading}"]
+
+    working_set = against_owned("workingset")
+    summary.append(("Working set against the bare program with the same two windows, manifest and icon",
+                    ratio_text(working_set, 1.10)))
+    doc += ["", f"Against the bare program with the same two windows, manifest and icon file: working set "
+            f"{ratio_text(working_set, 1.10)}; resident set {against_owned('resident'):.2f} and anonymous memory "
+            f"{against_owned('anonymous'):.2f} as Linux counts them. The plain bare program, without the version 6 "
+            "common controls, is no measure of Vantrel's own memory: what those controls bring, their themes "
+            "among them, is loaded into every program that asks for them."]
     grew = values["ticks.vantrel.after.workingset"] - values["ticks.vantrel.before.workingset"]
     text_bytes = values["ticks.vantrel.text_bytes"]
     bare_grew = values["ticks.bare.after.workingset"] - values["ticks.bare.before.workingset"]
@@ -367,33 +392,65 @@ def main():
 
     # 4. Idle cost
     doc += ["## 4. Idle cost", "",
-            "CPU seconds per minute of watching at 1000 ms, both programs side by side for the same minute, read "
+            "CPU seconds per minute of watching at 1000 ms, the programs side by side for the same minute, read "
             "every 20 s (three samples, each scaled to a minute). Wine reports no CPU times of another process, and "
             "neither program reads a command line that could ask it for its own, so they are read from outside, "
             "from the Linux processes behind them: the scheduler's count of each thread's time on a CPU, in "
             "nanoseconds (`/proc/<pid>/task/<tid>/schedstat`), summed over every thread of the process. The same "
-            "clock counts both programs, read one after the other within a few milliseconds, over the same "
+            "clock counts every program, read one after the other within a few milliseconds, over the same "
             "windows of time, and counts all that runs in their threads: their own code, Wine's and the system "
-            "calls. The wineserver does part of every probe, and of every window message, on behalf of both "
+            "calls. The wineserver does part of every probe, and of every window message, on behalf of all the "
             "programs, the driver and the stand-in notepad at once; its time cannot be split between its "
             "clients, so it is counted for neither program and shown apart.", "",
-            "| notepad | Vantrel | bare program | Vantrel / bare | threads counted (Vantrel, bare) | wineserver over "
-            "the minute |",
-            "|---|---|---|---:|---:|---:|"]
+            "The bare program is read twice over: as it is, and with Vantrel's manifest, icon file and two windows, "
+            "against which the targets stand, since the version 6 common controls draw the same window at another "
+            "cost. Both bare programs bring each new line into view (`EM_SCROLLCARET`), as Vantrel's log does.", "",
+            "| notepad | Vantrel | bare program | two-window bare | Vantrel / two-window bare | Vantrel / bare | "
+            "threads counted (Vantrel, bare, two-window bare) | wineserver over the minute |",
+            "|---|---|---|---|---:|---:|---:|---:|"]
     for condition in ("absent", "present"):
-        v, b = spread[f"idle.{condition}.vantrel"], spread[f"idle.{condition}.bare"]
-        r = v.median / b.median if b.median else float("nan")
-        doc.append(f"| {condition} | {v.text('s', 3)} | {b.text('s', 3)} | {r:.2f} | "
-                   f"{values[f'idle.{condition}.vantrel.threads']:.0f}, {values[f'idle.{condition}.bare.threads']:.0f} | "
-                   f"{values[f'idle.{condition}.wineserver.minute']:.3f} s |")
-        summary.append((f"Idle CPU at 1000 ms, notepad {condition}", ratio_text(r, 1.03)))
-    v, b = values["idle.watch10.vantrel.minute"], values["idle.watch10.bare.minute"]
-    watch10 = v / b if b else float("nan")
-    summary.append(("CPU while watching at 10 ms, notepad present", ratio_text(watch10, 1.05)))
-    doc += ["", f"Watching at 10 ms with notepad present, side by side for the same 40 s: Vantrel {v:.2f} s, bare "
-            f"program {b:.2f} s of CPU: {ratio_text(watch10, 1.05)}; the wineserver used "
-            f"{values['idle.watch10.wineserver.minute']:.2f} s over the 40 s. Neither log had the focus, so "
-            "Vantrel's followed its end and the bare program's did not (section 2)."]
+        v, b, o = (spread[f"idle.{condition}.{who}"] for who in ("vantrel", "bare", "bare_owned"))
+        r = v.median / o.median if o.median else float("nan")
+        plain = v.median / b.median if b.median else float("nan")
+        threads = ", ".join(f"{values[f'idle.{condition}.{who}.threads']:.0f}" for who in ("vantrel", "bare", "bare_owned"))
+        doc.append(f"| {condition} | {v.text('s', 3)} | {b.text('s', 3)} | {o.text('s', 3)} | {r:.2f} | {plain:.2f} | "
+                   f"{threads} | {values[f'idle.{condition}.wineserver.minute']:.3f} s |")
+        summary.append((f"Idle CPU at 1000 ms, notepad {condition}, against the two-window bare program",
+                        ratio_text(r, 1.03)))
+
+    def step(condition, who):
+        return spread[f"steps.{condition}.{who}"].median
+
+    shown = step("shown", "vantrel") / step("shown", "bare_owned")
+    summary.append(("CPU while watching at 10 ms, notepad present, against the two-window bare program",
+                    ratio_text(shown, 1.05)))
+    conditions = (("absent", "notepad absent", "the timer and the probe"),
+                  ("hidden", "notepad present, windows hidden", "the time text and the line"),
+                  ("shown", "notepad present, windows shown", "the scroll to the line and the paint"))
+    doc += ["", "Watching at 10 ms, step by step from outside, as the start-up's steps are: with notepad absent a "
+            "tick only probes; with notepad present and the windows hidden it also formats the time and appends the "
+            "line, which a hidden log does not draw; with the windows shown the log also scrolls to the line and "
+            "paints. The three take turns in 20 s windows, three rounds, so that the machine's load falls on each "
+            "alike. CPU seconds per minute:", "",
+            "| watch at 10 ms | Vantrel | bare program | two-window bare | Vantrel / two-window bare | Vantrel / bare "
+            "| wineserver |", "|---|---|---|---|---:|---:|---:|"]
+    for condition, label, _ in conditions:
+        v, b, o = (spread[f"steps.{condition}.{who}"] for who in ("vantrel", "bare", "bare_owned"))
+        doc.append(f"| {label} | {v.text('s', 2)} | {b.text('s', 2)} | {o.text('s', 2)} | {v.median / o.median:.2f} | "
+                   f"{v.median / b.median:.2f} | {spread[f'steps.{condition}.wineserver'].median:.2f} s |")
+    doc += ["", "Where the CPU goes: each step's seconds per minute, a condition's median less the one before it:", "",
+            "| step | Vantrel | two-window bare | Vantrel less two-window bare |", "|---|---:|---:|---:|"]
+    previous = None
+    for condition, _, label in conditions:
+        v, o = step(condition, "vantrel"), step(condition, "bare_owned")
+        if previous:
+            v, o = v - step(previous, "vantrel"), o - step(previous, "bare_owned")
+        previous = condition
+        doc.append(f"| {label} | {v:.2f} s | {o:.2f} s | {v - o:+.2f} s |")
+    doc += ["", f"Shown and watching at 10 ms with notepad present: {ratio_text(shown, 1.05)} against the bare "
+            f"program with the same two windows, manifest and icon, and "
+            f"{step('shown', 'vantrel') / step('shown', 'bare'):.2f} against the bare program as it is. Neither log "
+            "had the focus; both followed their end."]
     doc += ["", "The counts are in nanoseconds, so a minute's few tenths of a second are no longer a few clock "
             "ticks; what still moves these figures is the machine's other work, which falls on both programs "
             "alike within each 20 s window: see the spread.", ""]
@@ -415,8 +472,8 @@ def main():
 
     # 6. Start-up
     contenders = (("vantrel", "Vantrel.exe"), ("bare", "bare program"),
-                  ("bare_styled", "bare program with Vantrel's manifest"),
-                  ("bare_owned", "bare program with Vantrel's manifest and two windows"))
+                  ("bare_styled", "bare program with Vantrel's manifest and icon"),
+                  ("bare_owned", "bare program with Vantrel's manifest, icon and two windows"))
     steps = (("first_window", "the process, up to its first window"),
              ("to_form", "the application's window (and Vantrel's layout read), up to the form's window"),
              ("controls", "the form built: its font, icons and controls"),
@@ -440,8 +497,9 @@ def main():
             "controls has an update region left (`GetUpdateRect`). Then the process is ended by its id; closing a "
             "window under Xvfb costs about 2 s and is not what is measured. The programs in turn, after one "
             "unmeasured start of each. The bare program is started three times over: as it is; built with "
-            "Vantrel's manifest (`bare_watch_styled`), which asks for the version 6 common controls as Vantrel "
-            "does; and with that manifest and Vantrel's two windows (`bare_watch_owned`): a zero-sized window "
+            "Vantrel's manifest, which asks for the version 6 common controls as Vantrel does, and Vantrel's icon "
+            "file, which its window class loads (`bare_watch_styled`); and with those and Vantrel's two windows "
+            "(`bare_watch_owned`): a zero-sized window "
             "that is never activated owns the program's window and carries its taskbar button, shown without "
             "activation once the window shows.", "",
             "| program | to the window shown | against the bare program | to the first paint | against the bare "
@@ -465,7 +523,8 @@ def main():
             "is its one window, or, with two windows, its owner.",
             "- **The application's window.** Vantrel sets the application window's icons, reads the form's "
             "layout from its resource and makes the form's window. The bare program with two windows registers "
-            "its window's class and makes it; the others have no such step.",
+            "its window's class, with the icon loaded for its owner's class, and makes it; the others have no "
+            "such step.",
             "- **The form built.** Both make the font and the controls; Vantrel also sets the form's icons at its "
             "scale and makes its timer's window. The bare programs with the manifest set up the version 6 common "
             "controls at their first control, in this step; Vantrel does so in its first step.",
@@ -505,7 +564,9 @@ def main():
             "- **The baseline** is a bare program, `tests/bench/BareWatch.cpp`: one plain Win32 window with the same "
             "controls in one file and no class layer, whose timer walks the process list with Toolhelp for "
             "notepad.exe and appends the same line to a multi-line edit with its limit lifted, through `EM_SETSEL` "
-            "and `EM_REPLACESEL`. It is measured in the same run, under the same Wine, on the win64 build.",
+            "and `EM_REPLACESEL`, and brings it into view with `EM_SCROLLCARET`, as Vantrel's log follows its end. "
+            "It is measured in the same run, under the same Wine, on the win64 build; built again with Vantrel's "
+            "manifest, icon file and two windows, it is what Vantrel's start-up, memory and CPU are read against.",
             "- **Inside one process** (`tests/bench/WatchBenchmark.cpp`): the real `TForm1` from its stored layout "
             "beside the bare window, timed with `QueryPerformanceCounter`.",
             "- **From outside** (`tests/bench/DrivePrograms.cpp`): the real `Vantrel.exe` and the bare program, "

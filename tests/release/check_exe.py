@@ -100,11 +100,11 @@ def version_problems(pe, version, copyright):
     return problems
 
 
-# The program's own tall picture, then the squares of Windows' icon slots: the small icon at 100 to 250 %, the
-# big one up to 400 %, and Explorer's largest. Written out here rather than read from the icon's script, so that
-# the check holds the script to them.
-ICON_SIZES = [(106, 128), (16, 16), (20, 20), (24, 24), (32, 32), (40, 40), (48, 48), (64, 64), (96, 96), (128, 128),
-              (256, 256)]
+# The program's own tall picture, then the squares of Windows' icon slots: the title bar's, the taskbar's, a
+# window's small and big icons at 100 to 500 %, and Explorer's largest. Written out here rather than read from the
+# icon's script, so that the check holds the script to them.
+ICON_SIZES = [(106, 128)] + [(side, side) for side in (16, 20, 24, 28, 30, 32, 36, 40, 48, 56, 60, 64, 72, 80, 96,
+                                                         112, 128, 144, 160, 256)]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 

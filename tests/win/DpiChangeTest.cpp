@@ -15,6 +15,8 @@
 #include "tests/win/OwnerHidesOwned.h"
 #include "vcl/Application.h"
 #include "vcl/Dpi.h"
+#include "vcl/Handles.h"
+#include "vcl/StayMaximised.h"
 
 namespace {
 
@@ -153,6 +155,34 @@ TEST_F(DpiChange, AMaximisedWindowRestoresToTheNewScale)
     vcl::Application->ProcessMessages();
     EXPECT_FALSE(IsZoomed(window));
     ExpectLaidOut(*Form1, kAt120);
+}
+
+// Should the placement that scales a maximised window's normal place leave it restored, it is maximised again only
+// where that takes the focus from nobody: a window in the background once took the keys from the one in front.
+TEST_F(DpiChange, AWindowLeftRestoredIsMaximisedAgainOnlyWhereItHasTheFocusAlready)
+{
+    const HWND window = Form1->Handle();
+    const vcl::UniqueWindow other(CreateWindowExW(0, L"STATIC", L"another program's window",
+                                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                                  GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(other);
+    static const struct {
+        const char* foreground;
+        bool formInFront, maximised;
+    } kCases[] = {{"the form", true, true}, {"another window", false, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.foreground << " in front");
+        ShowWindow(window, SW_RESTORE);
+        const HWND front = c.formInFront ? window : other.get();
+        SetForegroundWindow(front);
+        ASSERT_EQ(GetForegroundWindow(), front);
+        ASSERT_FALSE(IsZoomed(window));
+
+        vcl::StayMaximised(window);
+        vcl::Application->ProcessMessages();
+        EXPECT_EQ(IsZoomed(window) != FALSE, c.maximised);
+        EXPECT_EQ(GetForegroundWindow(), front) << "the focus moved";
+    }
 }
 
 UINT WINAPI At120Dpi(HWND)

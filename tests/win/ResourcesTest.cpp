@@ -134,23 +134,30 @@ TEST(ResourcesTest, ManifestAsksForCommonControls6TheInvokersRightsAndDpiAwarene
     }
 }
 
-// Windows draws icons in square slots: the small icon at 100 to 250 %, the big one up to 400 %, and Explorer's
-// largest. Each slot must find an image of its own size, or Windows stretches the tall one into it.
+// Windows draws icons in square slots: the title bar's and the notification area's, the taskbar's, a window's
+// small and big icons at every scale from 100 to 500 %, and Explorer's largest. Each slot must find an image of its
+// own size, drawn at that size, or Windows scales another into it, the tall one among them.
 TEST(ResourcesTest, ProgramIconHasASquareImageForEverySlot)
 {
-    const std::vector<SIZE> expected = {{106, 128}, {16, 16}, {20, 20}, {24, 24},   {32, 32},  {40, 40},
-                                        {48, 48},   {64, 64}, {96, 96}, {128, 128}, {256, 256}};
+    const std::vector<SIZE> expected
+        = {{106, 128}, {16, 16}, {20, 20},   {24, 24},   {28, 28},   {30, 30},   {32, 32},
+           {36, 36},   {40, 40}, {48, 48},   {56, 56},   {60, 60},   {64, 64},   {72, 72},
+           {80, 80},   {96, 96}, {112, 112}, {128, 128}, {144, 144}, {160, 160}, {256, 256}};
     const std::vector<SIZE> sizes = MainIconGroupSizes();
     ASSERT_EQ(sizes.size(), expected.size());
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "image " << i);
         EXPECT_EQ(sizes[i].cx, expected[i].cx);
         EXPECT_EQ(sizes[i].cy, expected[i].cy);
-        // The system must be able to read each one, the 256-pixel image stored as PNG too.
+        // The system must be able to read each one, every image being stored as PNG.
         const UniqueIcon icon(LoadMainIcon(expected[i].cx, expected[i].cy));
         const IconImage image = ReadIcon(icon.get());
         EXPECT_EQ(image.size.cx, expected[i].cx);
         EXPECT_EQ(image.size.cy, expected[i].cy);
+        if (expected[i].cx == expected[i].cy) {
+            EXPECT_TRUE(std::ranges::equal(image.pixels, DrawnSquare(expected[i].cx)))
+                << "not the picture drawn square at " << expected[i].cx << " pixels";
+        }
     }
 }
 

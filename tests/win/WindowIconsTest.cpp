@@ -7,6 +7,7 @@
 #include "tests/win/IconImage.h"
 #include "tests/win/IconsHandedOver.h"
 #include "tests/win/MainWindowFixture.h"
+#include "vcl/WindowIcons.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST_F(WindowIcons, EachIsDrawnForTheSizeOfItsSlotAt96Dpi)
 }
 
 // The system sends a window that meets another scale its new DPI; both windows then show icons drawn for it, and
-// the ones they showed before are freed.
+// the ones they showed before are freed. A row for each scale the display settings offer, 100 to 500 %.
 TEST_F(WindowIcons, ANewDpiGivesEachWindowIconsDrawnForIt)
 {
     static const struct {
@@ -26,10 +27,18 @@ TEST_F(WindowIcons, ANewDpiGivesEachWindowIconsDrawnForIt)
         int smallIcon, bigIcon;
     } kSteps[] = {{120, 20, 40},
                   {144, 24, 48},
+                  // At 175, 225 and 350 % the icon once had no image of either size: Wine's LoadImageW took
+                  // another and scaled it, at 112 the tall one squeezed.
+                  {168, 28, 56},
                   {192, 32, 64},
+                  {216, 36, 72},
+                  {240, 40, 80},
                   // The icon once had no square image of 96 or 128 pixels: the tall one came out squeezed.
                   {288, 48, 96},
+                  {336, 56, 112},
                   {384, 64, 128},
+                  {432, 72, 144},
+                  {480, 80, 160},
                   {96, 16, 32}};
     for (const auto& w : WindowsWithIcons()) {
         SCOPED_TRACE(w.name);
@@ -61,6 +70,19 @@ TEST_F(WindowIcons, AWindowWhoseDpiChangedWhileHiddenComesBackWithIconsForIt)
     Form1->SetVisible(true);
     ExpectSquareIcon(WindowIcon(Form1->Handle(), ICON_SMALL), 20);
     ExpectSquareIcon(WindowIcon(Form1->Handle(), ICON_BIG), 40);
+}
+
+// The program loads by LoadIconWithScaleDown's documented choice, looked up in the comctl32 it runs with; where that
+// lacks it, the image of the size asked is still found.
+TEST_F(WindowIcons, AreLoadedByTheDocumentedRuleAndWithoutIt)
+{
+    ASSERT_NE(vcl::SystemIconLoading().loadIconWithScaleDown, nullptr) << "not found in the program's comctl32";
+    const vcl::IconLoading without = vcl::ResolveIconLoading(GetModuleHandleW(L"kernel32.dll"));
+    ASSERT_EQ(without.loadIconWithScaleDown, nullptr);
+    for (const vcl::IconLoading& loading : {vcl::SystemIconLoading(), without}) {
+        SCOPED_TRACE(loading.loadIconWithScaleDown ? "LoadIconWithScaleDown" : "LoadImageW");
+        ExpectSquareIcon(vcl::LoadProgramIcon(loading, L"MAINICON", {56, 56}).get(), 56);
+    }
 }
 
 // A window shows its icons until it is gone; then they go too.
