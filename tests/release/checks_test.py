@@ -145,6 +145,8 @@ class ExeChecks(unittest.TestCase):
             # (what is broken, how, a text the report must hold)
             ("no ASLR", clear_dll_flag(pe_file.IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE), "DYNAMIC_BASE is not set"),
             ("no DEP", clear_dll_flag(pe_file.IMAGE_DLLCHARACTERISTICS_NX_COMPAT), "NX_COMPAT is not set"),
+            ("not Terminal Server aware", clear_dll_flag(pe_file.IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE),
+             "TERMINAL_SERVER_AWARE is not set"),
             ("relocations marked stripped", set_file_flag(pe_file.IMAGE_FILE_RELOCS_STRIPPED),
              "relocations are stripped"),
             ("no relocation table", drop_relocations, "no base relocation table"),
