@@ -18,11 +18,13 @@ using namespace std::chrono_literals;
 namespace {
 
 // A shell that keeps icons as a real one does, adding one that is there fails and so does deleting one that is
-// not, and records every call. It can be made to refuse new icons.
+// not, and records every call. It can be made to refuse new icons, or to place them and report failure, as a call
+// into a busy shell that timed out does.
 struct RecordedShell {
     std::vector<std::pair<DWORD, NOTIFYICONDATAW>> calls;
     std::set<std::pair<HWND, UINT>> icons;
     bool refuseAdd = false;
+    bool addTimesOut = false;
 
     BOOL operator()(DWORD message, PNOTIFYICONDATAW data)
     {
@@ -30,7 +32,7 @@ struct RecordedShell {
         const std::pair<HWND, UINT> icon{data->hWnd, data->uID};
         switch (message) {
         case NIM_ADD:
-            return !refuseAdd && icons.insert(icon).second;
+            return !refuseAdd && icons.insert(icon).second && !addTimesOut;
         case NIM_DELETE:
             return icons.erase(icon) == 1;
         default:
@@ -309,6 +311,32 @@ TEST_F(Tray, WhenTheShellRefusesTheIconTheProgramMinimisesToItsTaskbarButton)
     SystemCommand(vcl::Application->Handle(), SC_RESTORE);
     EXPECT_TRUE(Form1->Visible());
     EXPECT_FALSE(IsIconic(vcl::Application->Handle()));
+}
+
+// NIM_ADD reports failure though the shell placed the icon where its call into the shell timed out, at a busy
+// logon with the program started minimised, say. The icon is there and the program's: the window hides behind it,
+// a press on it brings the window back and deletes it, and every later minimise hides again.
+TEST_F(Tray, AnAddReportedFailedWithTheIconPlacedHidesBehindTheIcon)
+{
+    recorded_.addTimesOut = true;
+    for (const char* minimise : {"the first minimise", "a later minimise"}) {
+        SCOPED_TRACE(minimise);
+        recorded_.calls.clear();
+        Minimise();
+        EXPECT_FALSE(Form1->Visible());
+        EXPECT_FALSE(vcl::Application->Minimized()) << "minimised to the taskbar button beside the icon";
+        EXPECT_FALSE(TaskbarButtonShown());
+        EXPECT_EQ(recorded_.icons.size(), 1u);
+        ASSERT_EQ(recorded_.calls.size(), 3u);
+        EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_ADD));
+        EXPECT_EQ(recorded_.calls[1].first, static_cast<DWORD>(NIM_MODIFY)) << "the shell was not asked for the icon";
+        ExpectRecord(recorded_.calls[1].second, vcl::Application->Icon(), kAddFlags);
+        EXPECT_EQ(recorded_.calls[2].first, static_cast<DWORD>(NIM_SETVERSION));
+
+        IconEvent(WM_LBUTTONDOWN);
+        EXPECT_TRUE(Form1->Visible()) << "a press on the icon did nothing";
+        EXPECT_TRUE(recorded_.icons.empty()) << "the icon was not deleted";
+    }
 }
 
 TEST_F(Tray, MinimisingTheApplicationsWindowMinimisesWithoutAnIcon)
