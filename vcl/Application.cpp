@@ -42,9 +42,19 @@ TApplication::TApplication() : icons_(kProgramIcon)
     Application = this;
 }
 
+// However the loop ended (a WM_QUIT another program posted, an exception that ended the start-up), each form's
+// window goes while the whole form is there, so that its own handling of WM_DESTROY runs, a form class's bound
+// handlers included: destroyed with the form, the window would reach only the class layer's part of it. The forms
+// are taken out first, so that the main form's going posts no quit for a loop that has ended.
 TApplication::~TApplication()
 {
-    forms_.clear();
+    {
+        std::vector<std::unique_ptr<TForm>> forms;
+        forms.swap(forms_);
+        for (const auto& form : forms)
+            if (form->Handle())
+                DestroyWindow(form->Handle());
+    }
     window_.reset();
     Application = nullptr;
 }
@@ -230,22 +240,39 @@ void TApplication::Restore()
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TApplication* application = WindowObject<TApplication>(window, message, lParam);
-    // Sent to every top-level window, hidden ones included, when the user changes a setting.
-    if (message == WM_SETTINGCHANGE)
+    if (!application)
+        return DefWindowProcW(window, message, wParam, lParam);
+    // Nothing its handling throws may reach the system: it is shown as every window procedure's is.
+    try {
+        return application->HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        application->ShowException(std::current_exception());
+        return 0;
+    }
+}
+
+LRESULT TApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTINGCHANGE:
+        // Sent to every top-level window, hidden ones included, when the user changes a setting.
         ReadFormatSettings();
-    // Its icons are the taskbar button's: drawn for the window's DPI.
-    if (application && message == WM_DPICHANGED)
-        application->icons_.Show(window, LOWORD(wParam), SystemDpiFunctions());
-    // The system sends its commands for the taskbar button here; the low four bits are the system's own.
-    if (application && message == WM_SYSCOMMAND) {
+        break;
+    case WM_DPICHANGED:
+        // Its icons are the taskbar button's: drawn for the window's DPI.
+        icons_.Show(window, LOWORD(wParam), SystemDpiFunctions());
+        break;
+    case WM_SYSCOMMAND:
+        // The system sends its commands for the taskbar button here; the low four bits are the system's own.
         switch (wParam & 0xFFF0) {
         case SC_MINIMIZE:
-            application->Minimize();
+            Minimize();
             return 0;
         case SC_RESTORE:
-            application->Restore();
+            Restore();
             return 0;
         }
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

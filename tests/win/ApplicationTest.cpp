@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "tests/win/MessageBoxWatcher.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 
@@ -75,6 +76,12 @@ VOID CALLBACK EndHangingRun(HWND, UINT, UINT_PTR, DWORD)
 {
     runHung = true;
     PostQuitMessage(1);
+}
+
+// A display that cannot be read, which cannot be had on demand.
+UINT WINAPI FailingDpiForWindow(HWND)
+{
+    throw vcl::Exception(L"The display cannot be read");
 }
 
 class ApplicationTest : public ::testing::Test {
@@ -197,6 +204,27 @@ TEST_F(ApplicationTest, ProcessMessagesReturnsThoughATimersHandlerTakesLongerTha
     // first was made.
     EXPECT_GE(slowTicks, 1);
     EXPECT_LE(slowTicks, 2);
+}
+
+// What the application's window does for the taskbar button may throw, as every handler may: it is shown the way the
+// application shows errors, and the program goes on.
+TEST_F(ApplicationTest, WhatItsWindowsHandlingThrowsIsShownAndTheProgramGoesOn)
+{
+    main_->SetVisible(true);
+    SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_FALSE(main_->Visible());
+    const vcl::DpiFunctions working = main_->DpiCalls;
+    main_->DpiCalls.getDpiForWindow = &FailingDpiForWindow;
+    MessageBoxWatcher watcher;
+    SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    const MessageBoxWatcher::Seen box = watcher.Result();
+    EXPECT_TRUE(box.shown);
+    EXPECT_EQ(box.text, L"The display cannot be read");
+    EXPECT_EQ(box.title, application_.Title());
+
+    main_->DpiCalls = working;
+    SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(main_->Visible()) << "the program did not go on";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -568,6 +569,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, TrayEndingWithoutIcon,
                          [](const testing::TestParamInfo<std::tuple<Ending, WithoutIcon>>& info) {
                              return std::string(std::get<0>(info.param).how) + "_" + std::get<1>(info.param).before;
                          });
+
+// However the loop ends, no icon is left behind: here it ends by a WM_QUIT another program posted while the
+// window was hidden, and the program then ends as wWinMain does once its loop returns, as it does too after an
+// exception that ended the start-up.
+TEST_F(Tray, AQuitPostedFromOutsideWhileHiddenLeavesNoIcon)
+{
+    Minimise();
+    ASSERT_EQ(recorded_.icons.size(), 1u);
+    std::thread([thread = GetCurrentThreadId()] { PostThreadMessageW(thread, WM_QUIT, 0, 0); }).join();
+    MSG quit;
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop would not end";
+    ASSERT_TRUE(IsWindow(Form1->Handle()));
+
+    EndApplication();
+    EXPECT_TRUE(recorded_.icons.empty()) << "the icon was left behind";
+}
 
 // Through either way back the window is as it was hidden; after that one Restore gives its earlier normal
 // place, and Maximise works again.
