@@ -14,6 +14,8 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr wchar_t kApplicationClassName[] = L"VantrelApplication";
+// Posted to the application's window by itself once it is activated: the activation goes on to the visible form.
+constexpr UINT kHandOnActivation = WM_APP;
 constexpr wchar_t kProgramIcon[] = L"MAINICON";
 
 std::wstring ProgramFileTitle()
@@ -25,6 +27,29 @@ std::wstring ProgramFileTitle()
     path.resize(length);
     std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
     return name.substr(0, name.rfind(L'.'));
+}
+
+struct PopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindEnabledPopup(HWND window, LPARAM search)
+{
+    auto& popup = *reinterpret_cast<PopupSearch*>(search);
+    if (GetWindow(window, GW_OWNER) != popup.owner || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        return TRUE;
+    popup.found = window;
+    return FALSE;
+}
+
+// The visible, enabled window of this thread that `owner` owns, such as a modal box it is disabled for; null where
+// there is none. GetWindow's GW_ENABLEDPOPUP says the same, but Wine does not answer it.
+HWND EnabledPopupOf(HWND owner)
+{
+    PopupSearch search{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &FindEnabledPopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::wstring Widen(const char* text)
@@ -237,6 +262,23 @@ void TApplication::Restore()
         main->Show(popup);
 }
 
+// To the visible form, whose own handling gives the focus back to the control that had it, or to the enabled box
+// a modal message box disabled it for. Any program may post the message: nothing happens unless this window is
+// still the active one.
+void TApplication::HandOnActivation()
+{
+    if (GetActiveWindow() != Handle())
+        return;
+    for (const auto& form : forms_) {
+        const HWND window = form->Handle();
+        if (!window || !IsWindowVisible(window))
+            continue;
+        if (const HWND target = IsWindowEnabled(window) ? window : EnabledPopupOf(window))
+            SetActiveWindow(target);
+        return;
+    }
+}
+
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TApplication* application = WindowObject<TApplication>(window, message, lParam);
@@ -262,6 +304,15 @@ LRESULT TApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
         // Its icons are the taskbar button's: drawn for the window's DPI.
         icons_.Show(window, LOWORD(wParam), SystemDpiFunctions());
         break;
+    case WM_ACTIVATE:
+        // Alt+Tab, the taskbar or SwitchToThisWindow may activate this window, the one with the button; that the
+        // shell then activates its last active popup is not documented. The activation is handed on once done.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            PostMessageW(window, kHandOnActivation, 0, 0);
+        break;
+    case kHandOnActivation:
+        HandOnActivation();
+        return 0;
     case WM_SYSCOMMAND:
         // The system sends its commands for the taskbar button here; the low four bits are the system's own.
         switch (wParam & 0xFFF0) {

@@ -67,6 +67,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Dispatch(MSG& message);
+    // Hands the activation this window took on to the visible form.
+    void HandOnActivation();
     // Shows the main form as the process's start-up information asks.
     void ShowMainForm(TForm& main);
 
