@@ -100,6 +100,8 @@ void TApplication::Initialize()
     if (!window_)
         throw Exception(L"Cannot create the application window");
     icons_.Show(Handle(), WindowDpi(SystemDpiFunctions(), Handle()), SystemDpiFunctions());
+    // Its button stands for the main form: the shell's pictures of it are the form's.
+    preview_.Attach(Handle());
 }
 
 const wchar_t* TApplication::DefaultIconName() const
@@ -226,6 +228,11 @@ void TApplication::FormVisibilityChanged()
     ShowWindow(Handle(), anyVisible ? SW_SHOWNA : SW_HIDE);
 }
 
+void TApplication::FormLookChanged()
+{
+    preview_.LookChanged(Handle());
+}
+
 void TApplication::FormDestroyed(const TForm& form)
 {
     if (MainForm() == &form)
@@ -295,6 +302,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT TApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const TForm* main = MainForm();
+    if (const std::optional<LRESULT> answer
+        = preview_.Answer(window, message, wParam, lParam, main ? main->Handle() : nullptr))
+        return *answer;
     switch (message) {
     case WM_SETTINGCHANGE:
         // Sent to every top-level window, hidden ones included, when the user changes a setting.

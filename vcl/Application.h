@@ -9,6 +9,7 @@
 
 #include "vcl/Form.h"
 #include "vcl/Handles.h"
+#include "vcl/TaskbarPreview.h"
 #include "vcl/WindowIcons.h"
 
 namespace vcl {
@@ -53,6 +54,7 @@ public:
 
     void ShowException(std::exception_ptr error) override;
     void FormVisibilityChanged() override;
+    void FormLookChanged() override;
     // Closing the main form ends the message loop.
     void FormDestroyed(const TForm& form) override;
 
@@ -62,6 +64,9 @@ public:
     // Brings the forms back from Minimize.
     void Restore();
     bool Minimized() const { return IsIconic(Handle()) != FALSE; }
+
+    // The taskbar's pictures of the main form, which its button stands for.
+    TaskbarPreview& Preview() noexcept { return preview_; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,6 +79,7 @@ private:
 
     // Before the window, so they end after it.
     WindowIcons icons_;
+    TaskbarPreview preview_;
     UniqueWindow window_;
     UniqueIcon icon_;
     std::wstring title_;
