@@ -46,7 +46,10 @@ bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HW
     NOTIFYICONDATAW record = IconRecord(window, icon);
     // At version 4 the shell shows its own tooltip only for an icon added with this flag.
     record.uFlags |= NIF_SHOWTIP;
-    if (!shell(NIM_ADD, &record))
+    // An add can report failure though the shell placed the icon: its call into the shell timed out, at a busy
+    // logon say. A modify of the same icon succeeds only where the icon is there, and window and identifier make it
+    // this program's.
+    if (!shell(NIM_ADD, &record) && !shell(NIM_MODIFY, &record))
         return false;
     // The shell reports a choice of the icon from the keyboard only at version 4; the icon is the one way back
     // to a hidden window, so it must answer the keyboard too. A shell that refuses the version sends the older

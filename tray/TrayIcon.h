@@ -26,7 +26,7 @@ NOTIFYICONDATAW IconRecord(HWND window, HICON icon);
 UINT TaskbarCreated();
 
 // Lets the shell's messages for the icon through `window`'s message filter, through `filter`, then places the icon
-// and asks for the shell's newer callbacks; false when the shell refuses the icon.
+// and asks for the shell's newer callbacks; false when the shell refuses the icon and has none of the window's.
 bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HWND window, HICON icon);
 // Removes the icon; the shell finds it by window and identifier, and one that is not there is no error.
 void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);

@@ -14,6 +14,8 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr wchar_t kApplicationClassName[] = L"VantrelApplication";
+// Posted to the application's window by itself once it is activated: the activation goes on to the visible form.
+constexpr UINT kHandOnActivation = WM_APP;
 constexpr wchar_t kProgramIcon[] = L"MAINICON";
 
 std::wstring ProgramFileTitle()
@@ -25,6 +27,29 @@ std::wstring ProgramFileTitle()
     path.resize(length);
     std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
     return name.substr(0, name.rfind(L'.'));
+}
+
+struct PopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindEnabledPopup(HWND window, LPARAM search)
+{
+    auto& popup = *reinterpret_cast<PopupSearch*>(search);
+    if (GetWindow(window, GW_OWNER) != popup.owner || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        return TRUE;
+    popup.found = window;
+    return FALSE;
+}
+
+// The visible, enabled window of this thread that `owner` owns, such as a modal box it is disabled for; null where
+// there is none. GetWindow's GW_ENABLEDPOPUP says the same, but Wine does not answer it.
+HWND EnabledPopupOf(HWND owner)
+{
+    PopupSearch search{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &FindEnabledPopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::wstring Widen(const char* text)
@@ -42,9 +67,19 @@ TApplication::TApplication() : icons_(kProgramIcon)
     Application = this;
 }
 
+// However the loop ended (a WM_QUIT another program posted, an exception that ended the start-up), each form's
+// window goes while the whole form is there, so that its own handling of WM_DESTROY runs, a form class's bound
+// handlers included: destroyed with the form, the window would reach only the class layer's part of it. The forms
+// are taken out first, so that the main form's going posts no quit for a loop that has ended.
 TApplication::~TApplication()
 {
-    forms_.clear();
+    {
+        std::vector<std::unique_ptr<TForm>> forms;
+        forms.swap(forms_);
+        for (const auto& form : forms)
+            if (form->Handle())
+                DestroyWindow(form->Handle());
+    }
     window_.reset();
     Application = nullptr;
 }
@@ -65,6 +100,8 @@ void TApplication::Initialize()
     if (!window_)
         throw Exception(L"Cannot create the application window");
     icons_.Show(Handle(), WindowDpi(SystemDpiFunctions(), Handle()), SystemDpiFunctions());
+    // Its button stands for the main form: the shell's pictures of it are the form's.
+    preview_.Attach(Handle());
 }
 
 const wchar_t* TApplication::DefaultIconName() const
@@ -191,6 +228,11 @@ void TApplication::FormVisibilityChanged()
     ShowWindow(Handle(), anyVisible ? SW_SHOWNA : SW_HIDE);
 }
 
+void TApplication::FormLookChanged()
+{
+    preview_.LookChanged(Handle());
+}
+
 void TApplication::FormDestroyed(const TForm& form)
 {
     if (MainForm() == &form)
@@ -227,25 +269,72 @@ void TApplication::Restore()
         main->Show(popup);
 }
 
+// To the visible form, whose own handling gives the focus back to the control that had it, or to the enabled box
+// a modal message box disabled it for. Any program may post the message: nothing happens unless this window is
+// still the active one.
+void TApplication::HandOnActivation()
+{
+    if (GetActiveWindow() != Handle())
+        return;
+    for (const auto& form : forms_) {
+        const HWND window = form->Handle();
+        if (!window || !IsWindowVisible(window))
+            continue;
+        if (const HWND target = IsWindowEnabled(window) ? window : EnabledPopupOf(window))
+            SetActiveWindow(target);
+        return;
+    }
+}
+
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TApplication* application = WindowObject<TApplication>(window, message, lParam);
-    // Sent to every top-level window, hidden ones included, when the user changes a setting.
-    if (message == WM_SETTINGCHANGE)
+    if (!application)
+        return DefWindowProcW(window, message, wParam, lParam);
+    // Nothing its handling throws may reach the system: it is shown as every window procedure's is.
+    try {
+        return application->HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        application->ShowException(std::current_exception());
+        return 0;
+    }
+}
+
+LRESULT TApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const TForm* main = MainForm();
+    if (const std::optional<LRESULT> answer
+        = preview_.Answer(window, message, wParam, lParam, main ? main->Handle() : nullptr))
+        return *answer;
+    switch (message) {
+    case WM_SETTINGCHANGE:
+        // Sent to every top-level window, hidden ones included, when the user changes a setting.
         ReadFormatSettings();
-    // Its icons are the taskbar button's: drawn for the window's DPI.
-    if (application && message == WM_DPICHANGED)
-        application->icons_.Show(window, LOWORD(wParam), SystemDpiFunctions());
-    // The system sends its commands for the taskbar button here; the low four bits are the system's own.
-    if (application && message == WM_SYSCOMMAND) {
+        break;
+    case WM_DPICHANGED:
+        // Its icons are the taskbar button's: drawn for the window's DPI.
+        icons_.Show(window, LOWORD(wParam), SystemDpiFunctions());
+        break;
+    case WM_ACTIVATE:
+        // Alt+Tab, the taskbar or SwitchToThisWindow may activate this window, the one with the button; that the
+        // shell then activates its last active popup is not documented. The activation is handed on once done.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            PostMessageW(window, kHandOnActivation, 0, 0);
+        break;
+    case kHandOnActivation:
+        HandOnActivation();
+        return 0;
+    case WM_SYSCOMMAND:
+        // The system sends its commands for the taskbar button here; the low four bits are the system's own.
         switch (wParam & 0xFFF0) {
         case SC_MINIMIZE:
-            application->Minimize();
+            Minimize();
             return 0;
         case SC_RESTORE:
-            application->Restore();
+            Restore();
             return 0;
         }
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 
 #include "vcl/Form.h"
 #include "vcl/Handles.h"
+#include "vcl/TaskbarPreview.h"
 #include "vcl/WindowIcons.h"
 
 namespace vcl {
@@ -53,6 +54,7 @@ public:
 
     void ShowException(std::exception_ptr error) override;
     void FormVisibilityChanged() override;
+    void FormLookChanged() override;
     // Closing the main form ends the message loop.
     void FormDestroyed(const TForm& form) override;
 
@@ -63,14 +65,21 @@ public:
     void Restore();
     bool Minimized() const { return IsIconic(Handle()) != FALSE; }
 
+    // The taskbar's pictures of the main form, which its button stands for.
+    TaskbarPreview& Preview() noexcept { return preview_; }
+
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Dispatch(MSG& message);
+    // Hands the activation this window took on to the visible form.
+    void HandOnActivation();
     // Shows the main form as the process's start-up information asks.
     void ShowMainForm(TForm& main);
 
     // Before the window, so they end after it.
     WindowIcons icons_;
+    TaskbarPreview preview_;
     UniqueWindow window_;
     UniqueIcon icon_;
     std::wstring title_;

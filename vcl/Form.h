@@ -30,6 +30,8 @@ public:
     // The icon resource of a form whose layout names none.
     virtual const wchar_t* DefaultIconName() const = 0;
     virtual void FormVisibilityChanged() = 0;
+    // The form's look changed, or may have: a control notified it or is about to be drawn, or the form is.
+    virtual void FormLookChanged() = 0;
     // The form's window is going.
     virtual void FormDestroyed(const TForm& form) = 0;
 

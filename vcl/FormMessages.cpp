@@ -73,11 +73,20 @@ std::optional<LRESULT> TForm::OwnAnswer(UINT message, WPARAM wParam, LPARAM lPar
 {
     switch (message) {
     case WM_COMMAND:
+        // An edit control reports the program's own EM_REPLACESEL with EN_CHANGE too: observed, not documented.
+        // Without it, a hidden form's preview would show the lines logged meanwhile only once the form is shown.
+        owner_->FormLookChanged();
         if (TControl* control = lParam ? components_.WithCommandId(LOWORD(wParam)) : nullptr)
             control->Notify(HIWORD(wParam));
         return 0;
+    case WM_PAINT:
+    case WM_CTLCOLOREDIT:
+        // The form, or a control, is about to be drawn.
+        owner_->FormLookChanged();
+        return std::nullopt;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
+        owner_->FormLookChanged();
         // Without this a frame with controls inside paints its inside black on some systems.
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

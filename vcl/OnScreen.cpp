@@ -1,5 +1,6 @@
 #include "vcl/OnScreen.h"
 
+#include <exception>
 #include <vector>
 
 #include "vcl/ScreenPlacement.h"
@@ -20,18 +21,26 @@ RECT ToRect(const ScreenRect& r)
 struct Monitors {
     std::vector<HMONITOR> handles;
     std::vector<MonitorArea> areas;
+    std::exception_ptr error;
 };
 
+// Called from within user32, which no exception may cross: one is carried out of the walk, which it ends, and
+// thrown again after it.
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM monitors)
 {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoW(monitor, &info)) {
-        auto& all = *reinterpret_cast<Monitors*>(monitors);
-        all.handles.push_back(monitor);
-        all.areas.push_back({FromRect(info.rcMonitor), FromRect(info.rcWork), 0});
+    auto& all = *reinterpret_cast<Monitors*>(monitors);
+    try {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+            all.handles.push_back(monitor);
+            all.areas.push_back({FromRect(info.rcMonitor), FromRect(info.rcWork), 0});
+        }
+        return TRUE;
+    } catch (...) {
+        all.error = std::current_exception();
+        return FALSE;
     }
-    return TRUE;
 }
 
 }  // namespace
@@ -45,6 +54,8 @@ std::optional<ComingBack> PlacementToShow(HWND window, UINT laidOutAt, const Dpi
         return std::nullopt;
     Monitors monitors;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    if (monitors.error)
+        std::rethrow_exception(monitors.error);
     // The monitor that holds the window has the DPI the window is given there. What a window that no monitor
     // holds (its monitor is gone) is given is not documented: every monitor is asked for its own then, and the
     // window's workspace coordinates are taken as the nearest monitor's.

@@ -5,11 +5,6 @@
 #include "vcl/WindowClass.h"
 
 namespace vcl {
-namespace {
-
-constexpr UINT_PTR kTimerId = 1;
-
-}  // namespace
 
 TTimer::TTimer(TErrorOwner& owner) : owner_(owner)
 {
@@ -57,13 +52,18 @@ void TTimer::Loaded()
     Rearm();
 }
 
+// KillTimer "does not remove WM_TIMER messages already posted to the message queue": a tick made before Pause,
+// or before the interval changed, may still come. Each arming takes a new identifier, which those ticks do not
+// carry.
 void TTimer::Rearm()
 {
-    KillTimer(window_.get(), kTimerId);
+    KillTimer(window_.get(), id_);
+    if (++id_ == 0)  // an identifier must not be zero
+        id_ = 1;
     if (!enabled_ || interval_ == 0 || !OnTimer)
         return;
     // The system clamps intervals above its maximum (about 24.8 days) to that maximum.
-    if (!setTimer_(window_.get(), kTimerId, interval_, nullptr)) {
+    if (!setTimer_(window_.get(), id_, interval_, nullptr)) {
         enabled_ = false;
         throw EOutOfResources(L"Not enough timers available");
     }
@@ -72,9 +72,9 @@ void TTimer::Rearm()
 // The message box that shows an error runs a message loop of its own, which goes on delivering ticks: a
 // handler that fails at every tick would open one box over the other until the user gave up. While this
 // timer's box is open, the handler still runs, but what it throws is not shown again.
-void TTimer::Tick()
+void TTimer::Tick(UINT_PTR id)
 {
-    if (!OnTimer)
+    if (id != id_ || !OnTimer)
         return;
     try {
         OnTimer(this);
@@ -90,8 +90,8 @@ void TTimer::Tick()
 LRESULT CALLBACK TTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TTimer* timer = WindowObject<TTimer>(window, message, lParam);
-    if (timer && message == WM_TIMER && wParam == kTimerId) {
-        timer->Tick();
+    if (timer && message == WM_TIMER) {
+        timer->Tick(wParam);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -17,7 +17,7 @@ public:
 };
 
 // A window timer: ticks arrive through the message loop, so they never overlap other handlers. It runs
-// while it is enabled, has a non-zero interval and a handler.
+// while it is enabled, has a non-zero interval and a handler, and raises no tick made while it ran otherwise.
 class TTimer : public TLayoutComponent {
 public:
     using SetTimerFunction = decltype(&::SetTimer);
@@ -44,7 +44,7 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void Tick();
+    void Tick(UINT_PTR id);
     void Rearm();
 
     TErrorOwner& owner_;
@@ -52,6 +52,8 @@ private:
     SetTimerFunction setTimer_ = &::SetTimer;
     bool enabled_ = true;
     std::uint32_t interval_ = 1000;
+    // The system timer's identifier, new at every arming, so that a tick made before is told apart.
+    UINT_PTR id_ = 0;
     bool showingError_ = false;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks a built Vantrel.exe as it will be shipped: hardening flags, the address space, the oldest Windows
-it says it runs on, a link that any build reproduces, the version resource and the icon's images.
+"""Checks a built Vantrel.exe as it will be shipped: hardening flags, the Terminal Server mark, the address space,
+the oldest Windows it says it runs on, a link that any build reproduces, the version resource and the icon's images.
 
     check_exe.py EXE --version 1.0.0 --license LICENSE [--no-path DIR]...
 
@@ -53,7 +53,9 @@ OLDEST_WINDOWS = (6, 1)
 
 def header_problems(pe):
     wanted = [("DYNAMIC_BASE", pe_file.IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE),
-              ("NX_COMPAT", pe_file.IMAGE_DLLCHARACTERISTICS_NX_COMPAT)]
+              ("NX_COMPAT", pe_file.IMAGE_DLLCHARACTERISTICS_NX_COMPAT),
+              # Without it a Remote Desktop host loads the exe with compatibility changes that slow it.
+              ("TERMINAL_SERVER_AWARE", pe_file.IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE)]
     if pe.is_64_bit:
         wanted.append(("HIGH_ENTROPY_VA", pe_file.IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA))
     problems = [f"{name} is not set" for name, flag in wanted if not pe.dll_characteristics & flag]
@@ -175,7 +177,7 @@ def main():
     for problem in found:
         print(f"FAIL {problem}")
     if not found:
-        print(f"ok   {args.exe}: ASLR, DEP, large addresses, Windows 7, no timestamp, checksum, version {args.version},"
+        print(f"ok   {args.exe}: ASLR, DEP, Terminal Server aware, large addresses, Windows 7, no timestamp, checksum, version {args.version},"
               " an icon for every slot, no build path")
     return 1 if found else 0
 

@@ -145,6 +145,8 @@ class ExeChecks(unittest.TestCase):
             # (what is broken, how, a text the report must hold)
             ("no ASLR", clear_dll_flag(pe_file.IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE), "DYNAMIC_BASE is not set"),
             ("no DEP", clear_dll_flag(pe_file.IMAGE_DLLCHARACTERISTICS_NX_COMPAT), "NX_COMPAT is not set"),
+            ("not Terminal Server aware", clear_dll_flag(pe_file.IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE),
+             "TERMINAL_SERVER_AWARE is not set"),
             ("relocations marked stripped", set_file_flag(pe_file.IMAGE_FILE_RELOCS_STRIPPED),
              "relocations are stripped"),
             ("no relocation table", drop_relocations, "no base relocation table"),
@@ -211,9 +213,10 @@ class PackageChecks(unittest.TestCase):
             with open(os.path.join(self.folder.name, "SHA256SUMS"), "w") as f:
                 f.write(f"{digest}  Vantrel-test.zip\n")
 
-    def problems(self):
+    def problems(self, command=None):
+        command = command or check_package.readme_sum_command(self.expected["README.md"].decode("utf-8"))
         return check_package.zip_problems(self.zip, self.expected, VERSION, COPYRIGHT) + check_package.sums_problems(
-            self.zip)
+            self.zip, command, "Vantrel-other.zip")
 
     def test_a_good_package_passes(self):
         self.make(self.expected)
@@ -240,7 +243,7 @@ class PackageChecks(unittest.TestCase):
              "there is no"),
             ("an empty SHA256SUMS", self.expected, lambda: write_sums(""), "does not list Vantrel-test.zip"),
             ("a wrong sum", self.expected, lambda: write_sums("0" * 64 + "  Vantrel-test.zip\n"),
-             "sha256sum --check fails"),
+             "beside Vantrel-test.zip alone fails"),
         ]
         for name, contents, spoil_sums, expected in cases:
             with self.subTest(name):
@@ -248,6 +251,23 @@ class PackageChecks(unittest.TestCase):
                 if spoil_sums:
                     spoil_sums()
                 found = self.problems()
+                self.assertTrue(any(expected in p for p in found), f"{expected!r} not among {found}")
+
+    # The release's SHA256SUMS lists both builds' zips, and a user downloads one: the README's command must verify
+    # it all the same, where the plain `sha256sum -c` says "FAILED open or read" of the other.
+    def test_the_readmes_command_must_verify_one_zip_alone(self):
+        self.assertEqual(check_package.readme_sum_command(read(README).decode("utf-8")),
+                         ["sha256sum", "-c", "--ignore-missing", "SHA256SUMS"])
+        self.make(self.expected)
+        cases = [
+            # (what is broken, the command the README gives, a text the report must hold)
+            ("the command without --ignore-missing", ["sha256sum", "-c", "SHA256SUMS"],
+             "sha256sum -c SHA256SUMS beside Vantrel-test.zip alone fails"),
+            ("no command at all", None, "the README gives no sha256sum command"),
+        ]
+        for name, command, expected in cases:
+            with self.subTest(name):
+                found = check_package.sums_problems(self.zip, command, "Vantrel-other.zip")
                 self.assertTrue(any(expected in p for p in found), f"{expected!r} not among {found}")
 
 

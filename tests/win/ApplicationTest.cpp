@@ -2,8 +2,13 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include <iterator>
 
+#include "tests/win/MessageBoxWatcher.h"
+#include "tests/win/MessagePump.h"
+#include "tests/win/RecordedDwm.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 
@@ -75,6 +80,12 @@ VOID CALLBACK EndHangingRun(HWND, UINT, UINT_PTR, DWORD)
 {
     runHung = true;
     PostQuitMessage(1);
+}
+
+// A display that cannot be read, which cannot be had on demand.
+UINT WINAPI FailingDpiForWindow(HWND)
+{
+    throw vcl::Exception(L"The display cannot be read");
 }
 
 class ApplicationTest : public ::testing::Test {
@@ -185,6 +196,10 @@ TEST_F(ApplicationTest, ProcessMessagesDispatchesWhatWaitsAndLeavesTheQuitForThe
 
 TEST_F(ApplicationTest, ProcessMessagesReturnsThoughATimersHandlerTakesLongerThanItsInterval)
 {
+    // The application's window asks the shell for the taskbar's pictures at a tick of its own once it is made:
+    // that tick goes first, so that the call below meets this test's timer alone.
+    ASSERT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_TIMER, MWMO_INPUTAVAILABLE), WAIT_OBJECT_0);
+    application_.ProcessMessages();
     slowTicks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, SlowTick);
     ASSERT_NE(timer, 0u);
@@ -197,6 +212,46 @@ TEST_F(ApplicationTest, ProcessMessagesReturnsThoughATimersHandlerTakesLongerTha
     // first was made.
     EXPECT_GE(slowTicks, 1);
     EXPECT_LE(slowTicks, 2);
+}
+
+// What the application's window does for the taskbar button may throw, as every handler may: it is shown the way the
+// application shows errors, and the program goes on.
+TEST_F(ApplicationTest, WhatItsWindowsHandlingThrowsIsShownAndTheProgramGoesOn)
+{
+    main_->SetVisible(true);
+    SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_FALSE(main_->Visible());
+    const vcl::DpiFunctions working = main_->DpiCalls;
+    main_->DpiCalls.getDpiForWindow = &FailingDpiForWindow;
+    MessageBoxWatcher watcher;
+    SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    const MessageBoxWatcher::Seen box = watcher.Result();
+    EXPECT_TRUE(box.shown);
+    EXPECT_EQ(box.text, L"The display cannot be read");
+    EXPECT_EQ(box.title, application_.Title());
+
+    main_->DpiCalls = working;
+    SendMessageW(application_.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(main_->Visible()) << "the program did not go on";
+}
+
+// The taskbar button stands for the main form: the application's window asks the shell for its pictures from the
+// program, and loads the library that asks only once the first paints are done, so the start-up does not wait on it.
+TEST_F(ApplicationTest, AsksTheShellForItsPicturesOnceTheFirstPaintsAreDone)
+{
+    RecordedDwm dwm;
+    application_.Preview().Calls = dwm.Functions();
+    main_->SetVisible(true);
+    ASSERT_TRUE(PumpUntil([&] { return dwm.attributes.size() == 2; }, std::chrono::seconds(2)))
+        << "the shell was not asked";
+    const DWORD kAsked[] = {DWMWA_FORCE_ICONIC_REPRESENTATION, DWMWA_HAS_ICONIC_BITMAP};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "DWMWA_FORCE_ICONIC_REPRESENTATION" : "DWMWA_HAS_ICONIC_BITMAP");
+        EXPECT_EQ(dwm.attributes[i].window, application_.Handle());
+        EXPECT_EQ(dwm.attributes[i].attribute, kAsked[i]);
+        EXPECT_EQ(dwm.attributes[i].value, TRUE);
+        EXPECT_FALSE(dwm.attributes[i].drawingWaited) << "asked before the first paints were done";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/win/IconsHandedOver.h"
 #include "tests/win/MainWindowFixture.h"
+#include "tests/win/PreviewHandedOver.h"
 #include "vcl/Application.h"
 #include "vcl/Dpi.h"
 #include "vcl/WindowIcons.h"
@@ -62,6 +63,19 @@ TEST_F(MainWindow, WithoutSystemMetricsForDpiTheIconsTakeTheSystemsSizes)
     EXPECT_EQ(sizes.smallIcon.cy, 24);
     EXPECT_EQ(sizes.bigIcon.cx, 48);
     EXPECT_EQ(sizes.bigIcon.cy, 48);
+}
+
+using TaskbarPreview = PreviewTest;
+
+// The taskbar's pictures are the form as it shows at this scale, half as large again.
+TEST_F(TaskbarPreview, IsTheFormsPictureAtTheSizeAskedAt144Dpi)
+{
+    static const ThumbnailAsked kAsked[] = {
+        {"room for the whole form: never scaled up", {1000, 1000}, {509, 309}},
+        {"a thumbnail's room", {200, 120}, {198, 120}},
+        {"narrow room: the width decides", {100, 300}, {100, 61}},
+    };
+    ExpectThePreviewIsTheFormsPicture(kAsked, dwm_);
 }
 
 }  // namespace

@@ -184,10 +184,15 @@ void MainWindowTest::SetUp()
     ASSERT_TRUE(PumpUntil([] { return GetFocus() != nullptr; }, 5s)) << "the window never took the focus";
 }
 
-void MainWindowTest::TearDown()
+void MainWindowTest::EndApplication()
 {
     application_.reset();
     Form1 = nullptr;
+}
+
+void MainWindowTest::TearDown()
+{
+    EndApplication();
     // A test that closed the main window leaves its quit message behind. The pump stops at that message, so
     // the next test's window would never see its keyboard input.
     MSG quit;

@@ -36,6 +36,8 @@ protected:
     void StartWatching(const wchar_t* interval);
     // Watches until Timer1 has ticked `ticks` times, then presses Pause; false when the ticks did not come.
     bool WatchForTicks(const wchar_t* interval, int ticks);
+    // Ends the program as wWinMain does once its loop has returned: the application goes, and its forms with it.
+    void EndApplication();
 
     int ticks_ = 0;
 

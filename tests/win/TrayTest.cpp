@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -18,11 +19,13 @@ using namespace std::chrono_literals;
 namespace {
 
 // A shell that keeps icons as a real one does, adding one that is there fails and so does deleting one that is
-// not, and records every call. It can be made to refuse new icons.
+// not, and records every call. It can be made to refuse new icons, or to place them and report failure, as a call
+// into a busy shell that timed out does.
 struct RecordedShell {
     std::vector<std::pair<DWORD, NOTIFYICONDATAW>> calls;
     std::set<std::pair<HWND, UINT>> icons;
     bool refuseAdd = false;
+    bool addTimesOut = false;
 
     BOOL operator()(DWORD message, PNOTIFYICONDATAW data)
     {
@@ -30,7 +33,7 @@ struct RecordedShell {
         const std::pair<HWND, UINT> icon{data->hWnd, data->uID};
         switch (message) {
         case NIM_ADD:
-            return !refuseAdd && icons.insert(icon).second;
+            return !refuseAdd && icons.insert(icon).second && !addTimesOut;
         case NIM_DELETE:
             return icons.erase(icon) == 1;
         default:
@@ -311,6 +314,32 @@ TEST_F(Tray, WhenTheShellRefusesTheIconTheProgramMinimisesToItsTaskbarButton)
     EXPECT_FALSE(IsIconic(vcl::Application->Handle()));
 }
 
+// NIM_ADD reports failure though the shell placed the icon where its call into the shell timed out, at a busy
+// logon with the program started minimised, say. The icon is there and the program's: the window hides behind it,
+// a press on it brings the window back and deletes it, and every later minimise hides again.
+TEST_F(Tray, AnAddReportedFailedWithTheIconPlacedHidesBehindTheIcon)
+{
+    recorded_.addTimesOut = true;
+    for (const char* minimise : {"the first minimise", "a later minimise"}) {
+        SCOPED_TRACE(minimise);
+        recorded_.calls.clear();
+        Minimise();
+        EXPECT_FALSE(Form1->Visible());
+        EXPECT_FALSE(vcl::Application->Minimized()) << "minimised to the taskbar button beside the icon";
+        EXPECT_FALSE(TaskbarButtonShown());
+        EXPECT_EQ(recorded_.icons.size(), 1u);
+        ASSERT_EQ(recorded_.calls.size(), 3u);
+        EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_ADD));
+        EXPECT_EQ(recorded_.calls[1].first, static_cast<DWORD>(NIM_MODIFY)) << "the shell was not asked for the icon";
+        ExpectRecord(recorded_.calls[1].second, vcl::Application->Icon(), kAddFlags);
+        EXPECT_EQ(recorded_.calls[2].first, static_cast<DWORD>(NIM_SETVERSION));
+
+        IconEvent(WM_LBUTTONDOWN);
+        EXPECT_TRUE(Form1->Visible()) << "a press on the icon did nothing";
+        EXPECT_TRUE(recorded_.icons.empty()) << "the icon was not deleted";
+    }
+}
+
 TEST_F(Tray, MinimisingTheApplicationsWindowMinimisesWithoutAnIcon)
 {
     SystemCommand(vcl::Application->Handle(), SC_MINIMIZE);
@@ -540,6 +569,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, TrayEndingWithoutIcon,
                          [](const testing::TestParamInfo<std::tuple<Ending, WithoutIcon>>& info) {
                              return std::string(std::get<0>(info.param).how) + "_" + std::get<1>(info.param).before;
                          });
+
+// However the loop ends, no icon is left behind: here it ends by a WM_QUIT another program posted while the
+// window was hidden, and the program then ends as wWinMain does once its loop returns, as it does too after an
+// exception that ended the start-up.
+TEST_F(Tray, AQuitPostedFromOutsideWhileHiddenLeavesNoIcon)
+{
+    Minimise();
+    ASSERT_EQ(recorded_.icons.size(), 1u);
+    std::thread([thread = GetCurrentThreadId()] { PostThreadMessageW(thread, WM_QUIT, 0, 0); }).join();
+    MSG quit;
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop would not end";
+    ASSERT_TRUE(IsWindow(Form1->Handle()));
+
+    EndApplication();
+    EXPECT_TRUE(recorded_.icons.empty()) << "the icon was left behind";
+}
 
 // Through either way back the window is as it was hidden; after that one Restore gives its earlier normal
 // place, and Maximise works again.

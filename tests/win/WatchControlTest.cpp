@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <regex>
+#include <string>
 
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessageBoxWatcher.h"
@@ -152,6 +154,57 @@ TEST_F(WatchWithNotepadRunning, LogsOneTimedLinePerTick)
     const std::wregex found(L"Find! ([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]");
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_TRUE(std::regex_match(lines[i], found)) << "line " << i;
+}
+
+// Takes a tick of Timer1 from the queue as the system made it, without delivering it; false when none came.
+bool TakeTick(MSG& tick)
+{
+    const DWORD deadline = GetTickCount() + 5000;
+    while (static_cast<LONG>(deadline - GetTickCount()) > 0) {
+        while (PeekMessageW(&tick, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            wchar_t className[32] = L"";
+            GetClassNameW(tick.hwnd, className, std::size(className));
+            if (std::wstring(className) == L"VantrelTimer")
+                return true;
+            DispatchMessageW(&tick);
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_TIMER, MWMO_INPUTAVAILABLE);
+    }
+    return false;
+}
+
+// KillTimer "does not remove WM_TIMER messages already posted to the message queue": a tick made before Pause, or
+// before Start again at another interval, must add no line. Wine drops such a tick with its timer, where Windows
+// delivers it; so a real tick is taken from the queue before the change and delivered after it.
+TEST_F(WatchWithNotepadRunning, ATickMadeBeforePauseOrAnotherIntervalAddsNoLine)
+{
+    static const struct {
+        const char* change;
+        void (*make)();
+        bool logs;
+    } kChanges[] = {
+        {"nothing: the watch goes on", [] {}, true},
+        {"Pause", [] { Click(Form1->Button1); }, false},
+        {"Pause, then Start at another interval",
+         [] {
+             Click(Form1->Button1);
+             Form1->Edit1->SetText(L"20");
+             Click(Form1->Button1);
+         },
+         false},
+    };
+    for (const auto& c : kChanges) {
+        SCOPED_TRACE(c.change);
+        Form1->Edit1->SetText(L"10");
+        if (Form1->Button1->Caption() == L"Start")
+            Click(Form1->Button1);
+        MSG tick;
+        ASSERT_TRUE(TakeTick(tick)) << "Timer1 did not tick";
+        c.make();
+        const std::size_t before = LogLines().size();
+        DispatchMessageW(&tick);
+        EXPECT_EQ(LogLines().size(), before + (c.logs ? 1 : 0));
+    }
 }
 
 TEST_F(WatchWithNotepadRunning, TwoWatchedProcessesStillGiveOneLinePerTick)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "vcl/TaskbarPreview.h"
+
+// A stand-in for the Desktop Window Manager, whose calls are stubs under Wine: it records each call, reads every
+// picture it is handed while the call lasts, as the system copies it then, and answers that all went well.
+struct RecordedDwm {
+    struct Attribute {
+        HWND window;
+        DWORD attribute;
+        BOOL value;
+        // Whether the window, a window it owns or a control in one still waited to be drawn when it was set.
+        bool drawingWaited;
+    };
+    struct Picture {
+        HWND window = nullptr;
+        DWORD flags = 0;
+        // Where the picture's corner is to stand from the window's, where one was given.
+        bool offsetGiven = false;
+        POINT offset{};
+        // What the bitmap handed over is: a 32-bit DIB section, read top row first.
+        WORD bitsPerPixel = 0;
+        SIZE size{};
+        std::vector<std::uint32_t> pixels;
+    };
+
+    std::vector<Attribute> attributes;
+    std::vector<Picture> thumbnails;
+    std::vector<Picture> livePreviews;
+    std::vector<HWND> invalidated;
+
+    // The calls, recorded into this object, which must outlive them.
+    vcl::DwmFunctions Functions();
+};

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <dwmapi.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/win/MessagePump.h"
+#include "tests/win/PreviewHandedOver.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using TaskbarPreview = PreviewTest;
+
+TEST_F(TaskbarPreview, IsTheFormsPictureAtTheSizeAsked)
+{
+    static const ThumbnailAsked kAsked[] = {
+        {"room for the whole form: never scaled up", {1000, 1000}, {339, 206}},
+        {"a thumbnail's room", {200, 120}, {197, 120}},
+        {"narrow room: the width decides", {100, 300}, {100, 61}},
+    };
+    ExpectThePreviewIsTheFormsPicture(kAsked, dwm_);
+}
+
+// Minimised to its taskbar button, the program's thumbnail is still asked for, and the shell holds the picture it
+// was handed before: a line logged while hidden tells it that picture is stale, and the next one handed over is the
+// form as it comes back, that line in it. Behind its icon the same holds, should the shell ask.
+TEST_F(TaskbarPreview, WhileTheFormIsHiddenNothingStaleIsHandedOver)
+{
+    static const struct {
+        const char* hidden;
+        void (*hide)();
+        void (*bringBack)();
+    } kWays[] = {
+        {"minimised to the taskbar button",
+         [] { SendMessageW(vcl::Application->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+         [] { SendMessageW(vcl::Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"behind its icon", [] { SendMessageW(Form1->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+         [] { SendMessageW(Form1->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN); }},
+    };
+    Form1->NotifyIconShell = [](DWORD, PNOTIFYICONDATAW) { return TRUE; };
+    constexpr SIZE kWhole{339, 206};
+    const vcl::UniqueWindow elsewhere(CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400,
+                                                      400, 200, 100, nullptr, nullptr, nullptr, nullptr));
+    int logged = 0;
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.hidden);
+        AskForThumbnail(kWhole);
+        way.hide();
+        ASSERT_FALSE(Form1->Visible());
+        dwm_.invalidated.clear();
+        dwm_.thumbnails.clear();
+
+        Form1->Memo1->AppendLine(L"Find! 12:00:0" + std::to_wstring(++logged));
+        // At once, or at the end of the gap after an earlier telling.
+        EXPECT_TRUE(PumpUntil([&] { return !dwm_.invalidated.empty(); }, 2s))
+            << "the shell was not told its picture is stale";
+        AskForThumbnail(kWhole);
+        ASSERT_EQ(dwm_.thumbnails.size(), 1u) << "nothing handed over while hidden";
+
+        // Hidden, it had no focus to show: it is compared as it shows with another window in front.
+        way.bringBack();
+        ASSERT_TRUE(Form1->Visible());
+        SetForegroundWindow(elsewhere.get());
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == elsewhere.get(); }, 2s));
+        ExpectPicture(dwm_.thumbnails.front(), kWhole, ScreenPicture(kWhole));
+    }
+}
+
+// DwmInvalidateIconicBitmaps "should not be called frequently": at a line every 10 ms the shell is told only where
+// it holds a picture, once until it asks again, and at most once in half a second; and no picture is drawn for a
+// line, only for the shell's asking.
+TEST_F(TaskbarPreview, ALineTellsTheShellOnlyWhereItHoldsAPictureAndSeldom)
+{
+    const auto line = [] { Form1->Memo1->AppendLine(L"Find! 12:00:00"); };
+    const std::vector<HWND> once{vcl::Application->Handle()};
+    line();
+    line();
+    EXPECT_TRUE(dwm_.invalidated.empty()) << "told though it holds no picture";
+
+    AskForThumbnail({200, 120});
+    SendMessageW(vcl::Application->Handle(), WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0);
+    EXPECT_TRUE(dwm_.invalidated.empty()) << "drawing a picture counted as a change";
+    line();
+    EXPECT_EQ(dwm_.invalidated, once);
+    line();
+    line();
+    EXPECT_EQ(dwm_.invalidated, once) << "told again before it asked again";
+
+    AskForThumbnail({200, 120});
+    line();
+    EXPECT_EQ(dwm_.invalidated, once) << "told again within the gap";
+    EXPECT_TRUE(PumpUntil([&] { return dwm_.invalidated.size() == 2; }, 2s)) << "the gap never ended";
+    EXPECT_EQ(dwm_.thumbnails.size(), 2u) << "a picture was drawn that the shell did not ask for";
+}
+
+TEST(DwmFunctions, AreLookedUpWhereTheSystemHasThem)
+{
+    const HMODULE dwmapi = LoadLibraryW(L"dwmapi.dll");
+    static const struct {
+        const char* module;
+        HMODULE handle;
+        bool found;
+    } kModules[] = {
+        {"dwmapi", dwmapi, true},
+        {"kernel32, a system without them", GetModuleHandleW(L"kernel32.dll"), false},
+        {"no module", nullptr, false},
+    };
+    for (const auto& m : kModules) {
+        SCOPED_TRACE(m.module);
+        const vcl::DwmFunctions functions = vcl::ResolveDwmFunctions(m.handle);
+        EXPECT_EQ(static_cast<bool>(functions.setWindowAttribute), m.found);
+        EXPECT_EQ(static_cast<bool>(functions.setIconicThumbnail), m.found);
+        EXPECT_EQ(static_cast<bool>(functions.setIconicLivePreviewBitmap), m.found);
+        EXPECT_EQ(static_cast<bool>(functions.invalidateIconicBitmaps), m.found);
+    }
+    FreeLibrary(dwmapi);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "vcl/TaskbarPreview.h"
+
+#include <dwmapi.h>
+
+#include <cwchar>
+#include <iterator>
+
+#include "vcl/Handles.h"
+#include "vcl/PreviewSize.h"
+#include "vcl/ProcAddress.h"
+#include "vcl/WindowPicture.h"
+
+namespace vcl {
+namespace {
+
+// Timers on the window the preview serves.
+constexpr UINT_PTR kAttachTimer = 1;
+constexpr UINT_PTR kGapTimer = 2;
+// How long after the shell is told its pictures are stale it is told again at the earliest.
+constexpr UINT kGapMs = 500;
+
+HMODULE LoadDwmapi()
+{
+    wchar_t path[MAX_PATH];
+    const wchar_t name[] = L"\\dwmapi.dll";
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length + std::size(name) > MAX_PATH)
+        return nullptr;
+    wcscpy(path + length, name);
+    return LoadLibraryW(path);
+}
+
+// Loading dwmapi with the program costs every start-up the library, while the shell asks for pictures only after
+// the window is shown; once loaded, it stays for the program's life.
+const DwmFunctions& LoadedDwm()
+{
+    static const struct Loaded {
+        UniqueModule dwmapi{LoadDwmapi()};
+        DwmFunctions functions = ResolveDwmFunctions(dwmapi.get());
+    } loaded;
+    return loaded.functions;
+}
+
+}  // namespace
+
+DwmFunctions ResolveDwmFunctions(HMODULE dwmapi)
+{
+    DwmFunctions functions;
+    if (!dwmapi)
+        return functions;
+    if (auto set = ProcAddress<decltype(&DwmSetWindowAttribute)>(dwmapi, "DwmSetWindowAttribute"))
+        functions.setWindowAttribute = set;
+    if (auto set = ProcAddress<decltype(&DwmSetIconicThumbnail)>(dwmapi, "DwmSetIconicThumbnail"))
+        functions.setIconicThumbnail = set;
+    if (auto set = ProcAddress<decltype(&DwmSetIconicLivePreviewBitmap)>(dwmapi, "DwmSetIconicLivePreviewBitmap"))
+        functions.setIconicLivePreviewBitmap = set;
+    if (auto invalidate = ProcAddress<decltype(&DwmInvalidateIconicBitmaps)>(dwmapi, "DwmInvalidateIconicBitmaps"))
+        functions.invalidateIconicBitmaps = invalidate;
+    return functions;
+}
+
+const DwmFunctions& SystemDwmFunctions()
+{
+    static const DwmFunctions system{
+        [](HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+            const auto& set = LoadedDwm().setWindowAttribute;
+            return set ? set(window, attribute, value, size) : E_NOTIMPL;
+        },
+        [](HWND window, HBITMAP picture, DWORD flags) {
+            const auto& set = LoadedDwm().setIconicThumbnail;
+            return set ? set(window, picture, flags) : E_NOTIMPL;
+        },
+        [](HWND window, HBITMAP picture, POINT* clientOffset, DWORD flags) {
+            const auto& set = LoadedDwm().setIconicLivePreviewBitmap;
+            return set ? set(window, picture, clientOffset, flags) : E_NOTIMPL;
+        },
+        [](HWND window) {
+            const auto& invalidate = LoadedDwm().invalidateIconicBitmaps;
+            return invalidate ? invalidate(window) : E_NOTIMPL;
+        },
+    };
+    return system;
+}
+
+// A timer's WM_TIMER comes after the WM_PAINT messages that wait (GetMessage takes them in that order), so the
+// library is loaded after the first paint. Without a timer the attributes are set at once.
+void TaskbarPreview::Attach(HWND window)
+{
+    if (!SetTimer(window, kAttachTimer, USER_TIMER_MINIMUM, nullptr))
+        SetAttributes(window);
+}
+
+// The shell then asks the window for its thumbnail and its peek instead of drawing them from the window itself. A
+// system without composition refuses both, and shows the window's own pictures, as without them.
+void TaskbarPreview::SetAttributes(HWND window)
+{
+    const BOOL on = TRUE;
+    Calls.setWindowAttribute(window, DWMWA_FORCE_ICONIC_REPRESENTATION, &on, sizeof on);
+    Calls.setWindowAttribute(window, DWMWA_HAS_ICONIC_BITMAP, &on, sizeof on);
+}
+
+std::optional<LRESULT> TaskbarPreview::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HWND form)
+{
+    switch (message) {
+    case WM_DWMSENDICONICTHUMBNAIL:
+        // The largest size the shell accepts: the width in the high word, the height in the low one.
+        HandOver(form, {HIWORD(lParam), LOWORD(lParam)},
+                 [&](HBITMAP picture) { return Calls.setIconicThumbnail(window, picture, DWM_SIT_DISPLAYFRAME); });
+        return 0;
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP: {
+        // Full size, where the form's client area stands, with the system's frame drawn around it. An offset is
+        // documented for a tab's window drawn without its frame; what the shell makes of one for a window that
+        // stands for another, and of a picture larger than that window, which has no size, is not: at worst it shows
+        // its own picture, as without this.
+        RECT client{}, frame{};
+        POINT offset{0, 0};
+        if (!form || !GetClientRect(form, &client) || !ClientToScreen(form, &offset) || !GetWindowRect(window, &frame))
+            return 0;
+        offset.x -= frame.left;
+        offset.y -= frame.top;
+        HandOver(form, {client.right, client.bottom}, [&](HBITMAP picture) {
+            return Calls.setIconicLivePreviewBitmap(window, picture, &offset, DWM_SIT_DISPLAYFRAME);
+        });
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == kAttachTimer) {
+            KillTimer(window, kAttachTimer);
+            SetAttributes(window);
+            return 0;
+        }
+        if (wParam == kGapTimer) {
+            KillTimer(window, kGapTimer);
+            if (freshness_.GapEnded())
+                TellStale(window);
+            return 0;
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+// The form draws itself for the picture, hidden or shown; the look changes its drawing reports are the picture's.
+// The shell keeps a copy: the picture is the program's to free.
+void TaskbarPreview::HandOver(HWND form, SIZE largest, const std::function<HRESULT(HBITMAP picture)>& handOver)
+{
+    RECT client{};
+    if (!form || !GetClientRect(form, &client))
+        return;
+    const ScreenSize size = PreviewSize({client.right, client.bottom}, {largest.cx, largest.cy});
+    if (size.width == 0)
+        return;
+    drawing_ = true;
+    const UniqueBitmap picture = ClientPicture(form, {size.width, size.height});
+    drawing_ = false;
+    if (picture && SUCCEEDED(handOver(picture.get())))
+        freshness_.HandedOver();
+}
+
+void TaskbarPreview::LookChanged(HWND window)
+{
+    if (!drawing_ && freshness_.LookChanged())
+        TellStale(window);
+}
+
+// Without a timer the gap ends at once: the shell is then told at every change it holds a picture for.
+void TaskbarPreview::TellStale(HWND window)
+{
+    Calls.invalidateIconicBitmaps(window);
+    if (!SetTimer(window, kGapTimer, kGapMs, nullptr))
+        freshness_.GapEnded();
+}
+
+}  // namespace vcl
