@@ -116,22 +116,26 @@ void TForm::ChangeDpi(UINT dpi, const RECT& suggested)
         return;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    if (IsZoomed(window) && GetWindowPlacement(window, &placement)) {
+    const bool maximised = IsZoomed(window) && GetWindowPlacement(window, &placement);
+    if (maximised) {
         RECT& normal = placement.rcNormalPosition;
         const SIZE size = ScaledSize({normal.right - normal.left, normal.bottom - normal.top}, dpi);
         normal.right = normal.left + size.cx;
         normal.bottom = normal.top + size.cy;
-        // Set before drawing is held back, which marks the window hidden. WINDOWPLACEMENT's SW_SHOWNA shows the
-        // window "in its current state" and leaves the active window active; one that came out of it restored all
-        // the same is maximised again only where that takes no focus.
+        // Set before drawing is held back, which marks the window hidden. WINDOWPLACEMENT's SW_SHOWNA: "Displays
+        // the window in its current size and position. This value is similar to SW_SHOW, except the window is not
+        // activated." That it keeps the window maximised is observed, not documented: one that came out of it
+        // restored is maximised again only where that takes no focus.
         placement.showCmd = SW_SHOWNA;
         SetWindowPlacement(window, &placement);
         StayMaximised(window);
     }
     const HeldDrawing held(window, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     LayOut(dpi);
-    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The suggested rectangle is the maximised place: a window left restored keeps the normal place scaled above.
+    if (!maximised || IsZoomed(window))
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The window's size at `dpi`: the frame of that DPI around the client area scaled from the current one.
