@@ -46,9 +46,10 @@ bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HW
     NOTIFYICONDATAW record = IconRecord(window, icon);
     // At version 4 the shell shows its own tooltip only for an icon added with this flag.
     record.uFlags |= NIF_SHOWTIP;
-    // An add can report failure though the shell placed the icon: its call into the shell timed out, at a busy
-    // logon say. A modify of the same icon succeeds only where the icon is there, and window and identifier make it
-    // this program's.
+    // An add can report failure though the shell placed the icon, which is observed, not documented: its call into
+    // a busy shell timed out, at a logon say. A modify of the same icon succeeds only where the icon is there, and
+    // window and identifier make it this program's. Where the modify times out too, the window stays shown, and the
+    // next minimise finds the icon there the same way.
     if (!shell(NIM_ADD, &record) && !shell(NIM_MODIFY, &record))
         return false;
     // The shell reports a choice of the icon from the keyboard only at version 4; the icon is the one way back

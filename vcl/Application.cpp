@@ -92,7 +92,8 @@ void TApplication::Initialize()
     icon_ = LoadNotificationAreaIcon(kProgramIcon);
 
     RegisterWindowClass(kApplicationClassName, &TApplication::WindowProc);
-    // Zero-sized and never activated: it exists for the taskbar button and as the forms' owner.
+    // Zero-sized: it exists for the taskbar button and as the forms' owner. The shell's doors may activate it, and it
+    // hands the activation on to the form.
     window_.reset(CreateWindowExW(0, kApplicationClassName, title_.c_str(),
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
