@@ -111,6 +111,9 @@ private:
     int messageDepth_ = 0;
     // The selection as the last message left it, which tells where an end was going.
     TextRange lastRange_;
+    // The selection as an input method's composition began, where one is being made; a caret at its start once the
+    // composition has replaced it.
+    std::optional<TextRange> composition_;
 };
 
 }  // namespace vcl

@@ -130,6 +130,9 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT:
         AccessibleObjectAsked();
         break;
+    case WM_IME_STARTCOMPOSITION:
+        composition_ = SelectedRange();
+        break;
     case WM_SETTEXT: {
         // The text it was given, where the control took it: one it refused changed nothing.
         const LRESULT result = ControlProc(message, wParam, lParam);
@@ -178,18 +181,25 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     const std::size_t from = ControlProc(EM_LINEINDEX, firstLine, 0);
     const std::size_t to = pastLastLine < lines ? ControlProc(EM_LINEINDEX, pastLastLine, 0) : length;
     const std::optional<std::wstring> before = readText_(Handle(), from, to);
+    // Wine's control writes an input method's composition into the text, selected, and each of its steps replaces
+    // it: the first replaces the selection as the composition began, and the rest carry on from its start, as
+    // typing does, so that a composition cancelled leaves nothing to undo. A composition made in the input method's
+    // own window writes the text once, over the selection as it stands then.
+    const bool composing = (message == WM_IME_COMPOSITION || message == WM_IME_ENDCOMPOSITION) && composition_;
+    const TextRange over = composing ? *composition_ : range;
 
     const LRESULT result = ControlProc(message, wParam, lParam);
-    if (!ControlProc(EM_GETMODIFY, 0, 0))
+    const bool changed = ControlProc(EM_GETMODIFY, 0, 0);
+    if (message == WM_IME_ENDCOMPOSITION)
+        composition_.reset();
+    else if (composing && changed)
+        composition_ = TextRange{over.start, over.start};
+    if (!changed)
         return result;
     ControlProc(EM_SETMODIFY, FALSE, 0);
     const std::size_t newLength = TextLength();
     const std::optional<std::wstring> after
         = to + newLength >= from + length ? readText_(Handle(), from, to + newLength - length) : std::nullopt;
-    // An input method's composition stands selected while it is made, and each of its steps replaces it: they
-    // carry on from where it started, as typing does, so that a composition cancelled leaves nothing to undo.
-    const bool composing = message == WM_IME_COMPOSITION || message == WM_IME_ENDCOMPOSITION;
-    const TextRange over = composing ? TextRange{range.start, range.start} : range;
     const std::optional<TextChange> change
         = before && after ? ChangeAt(*before, *after, from, over.start, over.stop, backwards) : std::nullopt;
     if (!change) {

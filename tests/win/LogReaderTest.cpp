@@ -690,22 +690,41 @@ TEST_F(LogReader, AnUndoWhoseTextChangedUnseenWritesNothing)
 }
 
 // Wine's control writes an input method's composition into the text as it is made, and deletes it as it is
-// cancelled: the deletion is seen, and the person's note before it stays theirs to take back.
-TEST_F(LogReader, ACancelledCompositionLeavesTheNoteToTakeBack)
+// cancelled: the deletion is seen, and the person's note before it stays theirs to take back. A composition over a
+// selection replaces it as typing does: one undo brings the selection back, and only that.
+TEST_F(LogReader, ACompositionIsAnEditOfItsOwnWhetherCancelledOrCompleted)
 {
-    SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
-    SetFocus(memo_);
-    CtrlEnd();
-    Type(L"\rnote");
-    const HIMC context = ImmGetContext(memo_);
-    ASSERT_TRUE(context);
-    ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(L"xy"), 4, nullptr, 0));
-    ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().ends_with(L"notexy"); }, 2s)) << "no composition";
-    ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
-    ImmReleaseContext(memo_, context);
-    ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().ends_with(L"note"); }, 2s)) << "not cancelled";
-    SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
-    EXPECT_EQ(Form1->Memo1->Text(), L"Memo1\r\nFind! 12:34:50");
+    static const struct {
+        const char* composition;
+        DWORD selected;  // characters at the end of the note, selected before it begins
+        DWORD how;       // how it ends
+        const wchar_t* composed;
+        const wchar_t* undone;
+    } kCompositions[] = {
+        {"cancelled at the caret", 0, CPS_CANCEL, L"Memo1\r\nFind! 12:34:50\r\nnote", L"Memo1\r\nFind! 12:34:50"},
+        // Taken for an edit at the caret, it carried on the note's typing, and one undo took both back.
+        {"completed over the note's end", 2, CPS_COMPLETE, L"Memo1\r\nFind! 12:34:50\r\nnoxy",
+         L"Memo1\r\nFind! 12:34:50\r\nnote"},
+    };
+    for (const auto& c : kCompositions) {
+        SCOPED_TRACE(c.composition);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        Type(L"\rnote");
+        const DWORD end = GetWindowTextLengthW(memo_);
+        SendMessageW(memo_, EM_SETSEL, end, end - c.selected);
+        const HIMC context = ImmGetContext(memo_);
+        ASSERT_TRUE(context);
+        ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(L"xy"), 4, nullptr, 0));
+        ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().ends_with(L"xy"); }, 2s)) << "no composition";
+        ImmNotifyIME(context, NI_COMPOSITIONSTR, c.how, 0);
+        ImmReleaseContext(memo_, context);
+        ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text() == c.composed; }, 2s))
+            << testing::PrintToString(Form1->Memo1->Text());
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(), c.undone);
+    }
 }
 
 }  // namespace
