@@ -302,10 +302,12 @@ TEST_F(LogReader, UndoTakesBackThePersonsLastEditAndOnlyThatWhateverWentInSince)
              for (wchar_t key : std::wstring_view(L"\rbeta1"))
                  SendMessageW(memo, WM_CHAR, key, 1);
          }},
+        // The message another program sends, sent here so that no tick falls between the text read before it and
+        // the edit.
         {"another program's replacement that may be undone",
          [](HWND memo) {
              SendMessageW(memo, EM_SETSEL, 7, 23);
-             SendFromAnotherThread(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"EXT\r\n"));
+             SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"EXT\r\n"));
          }},
     };
     static const struct {
