@@ -241,7 +241,7 @@ def main():
     parser.add_argument("--plot", required=True)
     args = parser.parse_args()
 
-    samples, values = read_figures([os.path.join(args.work, name) for name in ("watch.txt", "drive.txt", "sizes.txt")])
+    samples, values = read_figures([os.path.join(args.work, name) for name in ("watch.txt", "dwm.txt", "drive.txt", "sizes.txt")])
     spread = {name: Spread(s) for name, s in samples.items()}
 
     def ratio(a, b):
@@ -542,7 +542,12 @@ def main():
             f"application's hidden window carries the taskbar button. The common controls cost the bare "
             f"program {styled_cost:.2f} times its start-up to the window shown, and Vantrel against the bare "
             f"program with the manifest stands at {own_work:.2f}. What the window does not need waits: shell32 is "
-            "loaded at the first minimise, for the notification-area icon.", ""]
+            "loaded at the first minimise, for the notification-area icon, and dwmapi at the application's "
+            "window's first tick, which comes after the first paints, to ask the shell for the taskbar's pictures "
+            "of the form: in a process of its own that starts as Vantrel does, loading it and setting the two "
+            f"attributes takes {spread['dwm.attach'].text('ms', 2)}, outside every step above "
+            f"(another library had loaded it before in {sum(samples['dwm.loaded_before']):.0f} of "
+            f"{len(samples['dwm.loaded_before'])} starts).", ""]
 
     # 7. Size
     v_stripped = values["size.win64.vantrel.stripped"]
