@@ -123,6 +123,12 @@ std::optional<LRESULT> TaskbarPreview::Answer(HWND window, UINT message, WPARAM 
         });
         return 0;
     }
+    case WM_DWMCOMPOSITIONCHANGED:
+        // Windows 7 refuses the attributes while composition is off, as it may be at the start (the Basic theme,
+        // Remote Desktop), and tells every top-level window when it comes back; setting them again is harmless.
+        // Windows 8 and later compose always and send this never.
+        SetAttributes(window);
+        return 0;
     case WM_TIMER:
         if (wParam == kAttachTimer) {
             KillTimer(window, kAttachTimer);

@@ -118,6 +118,22 @@ TEST_F(TaskbarPreview, ALineTellsTheShellOnlyWhereItHoldsAPictureAndSeldom)
     EXPECT_EQ(dwm_.thumbnails.size(), 2u) << "a picture was drawn that the shell did not ask for";
 }
 
+// Windows 7 refuses the attributes while composition is off, and says when it comes back: the application's window
+// asks for its pictures from the program again then, or the thumbnail would show a window of no size until a restart.
+TEST_F(TaskbarPreview, AsksForItsPicturesAgainWhenCompositionComesBack)
+{
+    dwm_.attributes.clear();
+    SendMessageW(vcl::Application->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    ASSERT_EQ(dwm_.attributes.size(), 2u) << "the shell was not asked again";
+    const DWORD kAsked[] = {DWMWA_FORCE_ICONIC_REPRESENTATION, DWMWA_HAS_ICONIC_BITMAP};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "DWMWA_FORCE_ICONIC_REPRESENTATION" : "DWMWA_HAS_ICONIC_BITMAP");
+        EXPECT_EQ(dwm_.attributes[i].window, vcl::Application->Handle());
+        EXPECT_EQ(dwm_.attributes[i].attribute, kAsked[i]);
+        EXPECT_EQ(dwm_.attributes[i].value, TRUE);
+    }
+}
+
 TEST(DwmFunctions, AreLookedUpWhereTheSystemHasThem)
 {
     const HMODULE dwmapi = LoadLibraryW(L"dwmapi.dll");
