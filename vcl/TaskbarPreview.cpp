@@ -19,6 +19,18 @@ constexpr UINT_PTR kGapTimer = 2;
 // How long after the shell is told its pictures are stale it is told again at the earliest.
 constexpr UINT kGapMs = 500;
 
+// Marks the picture as being drawn while it lives, however the drawing ends.
+class Drawing {
+public:
+    explicit Drawing(bool& drawing) noexcept : drawing_(drawing) { drawing_ = true; }
+    ~Drawing() { drawing_ = false; }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+private:
+    bool& drawing_;
+};
+
 HMODULE LoadDwmapi()
 {
     wchar_t path[MAX_PATH];
@@ -123,6 +135,12 @@ std::optional<LRESULT> TaskbarPreview::Answer(HWND window, UINT message, WPARAM 
         });
         return 0;
     }
+    case WM_DWMCOMPOSITIONCHANGED:
+        // Windows 7 refuses the attributes while composition is off, as it may be at the start (the Basic theme,
+        // Remote Desktop), and tells every top-level window when it comes back; setting them again is harmless.
+        // Windows 8 and later compose always and send this never.
+        SetAttributes(window);
+        return 0;
     case WM_TIMER:
         if (wParam == kAttachTimer) {
             KillTimer(window, kAttachTimer);
@@ -150,9 +168,11 @@ void TaskbarPreview::HandOver(HWND form, SIZE largest, const std::function<HRESU
     const ScreenSize size = PreviewSize({client.right, client.bottom}, {largest.cx, largest.cy});
     if (size.width == 0)
         return;
-    drawing_ = true;
-    const UniqueBitmap picture = ClientPicture(form, {size.width, size.height});
-    drawing_ = false;
+    UniqueBitmap picture;
+    {
+        const Drawing drawing(drawing_);
+        picture = ClientPicture(form, {size.width, size.height});
+    }
     if (picture && SUCCEEDED(handOver(picture.get())))
         freshness_.HandedOver();
 }

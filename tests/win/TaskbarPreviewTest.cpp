@@ -24,6 +24,28 @@ TEST_F(TaskbarPreview, IsTheFormsPictureAtTheSizeAsked)
     ExpectThePreviewIsTheFormsPicture(kAsked, dwm_);
 }
 
+// A control that is hidden is no more in the picture than on the screen, on the form or inside its frame.
+TEST_F(TaskbarPreview, LeavesOutAHiddenControl)
+{
+    static const ThumbnailAsked kAsked[] = {{"room for the whole form", {1000, 1000}, {339, 206}}};
+    static const struct {
+        const char* control;
+        HWND (*handle)();
+    } kControls[] = {
+        {"the button, on the form", [] { return Form1->Button1->Handle(); }},
+        {"the label MS, inside the frame", [] { return Form1->Label1->Handle(); }},
+    };
+    for (const auto& c : kControls) {
+        SCOPED_TRACE(c.control);
+        const HWND control = c.handle();
+        ShowWindow(control, SW_HIDE);
+        // The frame does not erase its inside: the screen shows a label hidden in it until the form draws anew.
+        RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        ExpectThePreviewIsTheFormsPicture(kAsked, dwm_);
+        ShowWindow(control, SW_SHOW);
+    }
+}
+
 // Minimised to its taskbar button, the program's thumbnail is still asked for, and the shell holds the picture it
 // was handed before: a line logged while hidden tells it that picture is stale, and the next one handed over is the
 // form as it comes back, that line in it. Behind its icon the same holds, should the shell ask.
@@ -94,6 +116,22 @@ TEST_F(TaskbarPreview, ALineTellsTheShellOnlyWhereItHoldsAPictureAndSeldom)
     EXPECT_EQ(dwm_.invalidated, once) << "told again within the gap";
     EXPECT_TRUE(PumpUntil([&] { return dwm_.invalidated.size() == 2; }, 2s)) << "the gap never ended";
     EXPECT_EQ(dwm_.thumbnails.size(), 2u) << "a picture was drawn that the shell did not ask for";
+}
+
+// Windows 7 refuses the attributes while composition is off, and says when it comes back: the application's window
+// asks for its pictures from the program again then, or the thumbnail would show a window of no size until a restart.
+TEST_F(TaskbarPreview, AsksForItsPicturesAgainWhenCompositionComesBack)
+{
+    dwm_.attributes.clear();
+    SendMessageW(vcl::Application->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    ASSERT_EQ(dwm_.attributes.size(), 2u) << "the shell was not asked again";
+    const DWORD kAsked[] = {DWMWA_FORCE_ICONIC_REPRESENTATION, DWMWA_HAS_ICONIC_BITMAP};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "DWMWA_FORCE_ICONIC_REPRESENTATION" : "DWMWA_HAS_ICONIC_BITMAP");
+        EXPECT_EQ(dwm_.attributes[i].window, vcl::Application->Handle());
+        EXPECT_EQ(dwm_.attributes[i].attribute, kAsked[i]);
+        EXPECT_EQ(dwm_.attributes[i].value, TRUE);
+    }
 }
 
 TEST(DwmFunctions, AreLookedUpWhereTheSystemHasThem)
