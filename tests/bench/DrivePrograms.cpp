@@ -76,6 +76,10 @@ public:
     {
         SendMessageW(interval_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(interval));
         SendMessageW(log_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Memo1"));
+        // The caret where a program that has just started has it, at the log's end: the text set puts it at the
+        // start, where Vantrel's log keeps it, as it keeps a reader's, while the bare program moves it to the end
+        // with every line.
+        SendMessageW(log_, EM_SETSEL, 5, 5);
         Click();
     }
     void Pause() { Click(); }
