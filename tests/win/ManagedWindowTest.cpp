@@ -16,7 +16,9 @@ namespace {
 
 class ManagedWindow : public HideAndShowTest {
 protected:
-    const HideAndShowWorld world_{[this](bool refuse) { refuseIcons_ = refuse; }, [] { PumpFor(500ms); }};
+    // The window manager answers each of Wine's requests within a few tens of milliseconds, even on a busy machine:
+    // a step has settled once no message has come for several times that.
+    const HideAndShowWorld world_{[this](bool refuse) { refuseIcons_ = refuse; }, [] { PumpUntilQuiet(150ms, 2s); }};
 };
 
 TEST_F(ManagedWindow, AWindowComesBackAsItWasHiddenAndRestoreAndMaximiseWorkAfterwards)

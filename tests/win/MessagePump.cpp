@@ -30,6 +30,23 @@ void PumpFor(std::chrono::milliseconds duration)
     PumpUntil([] { return false; }, duration);
 }
 
+void PumpUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto heard = std::chrono::steady_clock::now();
+    for (;;) {
+        vcl::Application->ProcessMessages();
+        const auto now = std::chrono::steady_clock::now();
+        const auto wait
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(heard + quiet, deadline) - now);
+        if (wait.count() <= 0)
+            return;
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(wait.count()), QS_ALLINPUT, MWMO_INPUTAVAILABLE)
+            != WAIT_TIMEOUT)
+            heard = std::chrono::steady_clock::now();
+    }
+}
+
 std::optional<LRESULT> SendFromAnotherThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::atomic<bool> answered = false;
