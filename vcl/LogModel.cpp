@@ -105,6 +105,9 @@ LogModel::Append LogModel::AppendLine(std::wstring_view line, std::size_t length
     }
     length_ = length + append.text.size();
     lastLine_ = Span{length_ - line.size(), length_};
+    // The caret moves with the line, and no message tells the log's window code of it.
+    if (append.caretFollows)
+        selection_ = {length_, length_};
     return append;
 }
 
@@ -140,6 +143,13 @@ std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const Stret
                 change.position + change.inserted.size(),
                 change.removed,
                 {change.position, change.position + change.removed.size()}};
+}
+
+TextRange LogModel::SelectionLeft(TextRange now, const std::function<bool(std::size_t at)>& splits)
+{
+    if (now != selection_)
+        selection_ = SelectionKeptWhole(now, selection_, splits);
+    return selection_;
 }
 
 }  // namespace vcl

@@ -41,6 +41,7 @@ TextRange SelectionKeptWhole(TextRange now, TextRange before, const std::functio
 //   stands on a line of its own and never goes into what the person is typing;
 // - the person's caret and selection stay where they are; only a caret at the end of the watch's own last line,
 //   whole as it went in, or in an empty text, follows the end;
+// - no end of the selection rests inside a character or a line break: it goes on past it the way it was going;
 // - the view follows the new line only where the end was in view before it went in;
 // - undo takes back the person's last edit, a run of typing or deleting on at one caret taken as one, however
 //   many lines went in since; undo again puts it back. An edit another program sends as one that cannot be undone
@@ -96,6 +97,11 @@ public:
     std::optional<Undo> TakeBack(std::size_t length, const StretchReader& read);
     bool CanUndo() const { return edit_.has_value(); }
 
+    // The selection `now`, as a message to the log left it, kept whole (`SelectionKeptWhole`): the way an end was
+    // going is told by where the message before, or a line the caret followed, left it. What it gives is where
+    // this message leaves the selection.
+    TextRange SelectionLeft(TextRange now, const std::function<bool(std::size_t at)>& splits);
+
 private:
     // Follows an edit of the text made before the watch's last line, or forgets that line where the edit reaches
     // it or the break before it.
@@ -115,6 +121,8 @@ private:
     // A line went into an empty text, with no break before it, and nothing has been put before it since: what
     // an undo brings back in front of it must end in a break of its own.
     bool lineAtStart_ = false;
+    // Where the last message to the log, or the last line the caret followed, left the selection.
+    TextRange selection_;
 };
 
 }  // namespace vcl

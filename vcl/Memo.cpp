@@ -154,10 +154,6 @@ void TMemo::AppendLine(std::wstring_view line)
     const LogSelection selection = TakeSelection(range);
     const LogModel::Append append = model_.AppendLine(line, end, selection, endInView);
     const std::size_t newEnd = end + append.text.size();
-    // A caret that follows moves with no message through the log's procedure, which judges where the next move
-    // was going from where the last one left it.
-    if (append.caretFollows)
-        lastRange_ = {newEnd, newEnd};
 
     if (append.caretFollows && append.viewFollows) {
         // The caret is at the end: the line goes in there, as typed, and the view is brought to it. Setting the
@@ -207,7 +203,7 @@ void TMemo::HandleCreated()
     // The log starts following its end: new lines come into view until the reader moves the caret away.
     const std::size_t end = TextLength();
     Select({end, end});
-    lastRange_ = {end, end};
+    KeepSelectionWhole();
 }
 
 }  // namespace vcl

@@ -109,8 +109,6 @@ private:
     int lineHeight_ = 0;
     // How deep the memo's window procedure is in messages the control sends itself while handling one.
     int messageDepth_ = 0;
-    // The selection as the last message left it, which tells where an end was going.
-    TextRange lastRange_;
     // The selection as an input method's composition began, where one is being made; a caret at its start once the
     // composition has replaced it.
     std::optional<TextRange> composition_;

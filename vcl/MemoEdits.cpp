@@ -4,7 +4,6 @@
 #include "vcl/Memo.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "vcl/HeldDrawing.h"
 
@@ -278,14 +277,11 @@ void TMemo::DeleteWordBefore()
 void TMemo::KeepSelectionWhole()
 {
     const TextRange range = SelectedRange();
-    const TextRange before = std::exchange(lastRange_, range);
-    if (range == before)
-        return;
     const auto splits = [&](std::size_t at) {
         const std::optional<std::wstring> around = at > 0 ? readText_(Handle(), at - 1, at + 1) : std::nullopt;
         return around && around->size() == 2 && SplitsCharacter(*around, 1);
     };
-    const TextRange moved = SelectionKeptWhole(range, before, splits);
+    const TextRange moved = model_.SelectionLeft(range, splits);
     if (moved == range)
         return;
     // The caret's end is found by deselecting, which under Wine scrolls the view: not drawn, and put back.
@@ -295,7 +291,6 @@ void TMemo::KeepSelectionWhole()
     Select(selection.caret == range.start && range.start != range.stop ? LogSelection{moved.stop, moved.start}
                                                                        : LogSelection{moved.start, moved.stop});
     PutViewBack(firstVisible);
-    lastRange_ = moved;
 }
 
 bool TMemo::Undo()

@@ -13,11 +13,23 @@ SimulatedLog::SimulatedLog(std::wstring text)
       model_(text_),
       oracle_({text_, selection_, std::nullopt})
 {
+    Settle();
+}
+
+// As the log's window code does after every message to the log: an end left inside a character or a line break
+// goes on past it, as the model decides from where the last message left the selection.
+void SimulatedLog::Settle()
+{
+    const vcl::TextRange kept
+        = model_.SelectionLeft({Start(), Stop()}, [&](std::size_t at) { return vcl::SplitsCharacter(text_, at); });
+    selection_ = selection_.caret < selection_.anchor ? vcl::LogSelection{kept.stop, kept.start}
+                                                      : vcl::LogSelection{kept.start, kept.stop};
 }
 
 void SimulatedLog::Select(std::size_t anchor, std::size_t caret)
 {
     selection_ = {SnapToCharacter(text_, anchor), SnapToCharacter(text_, caret)};
+    Settle();
     oracle_.Moved(State());
 }
 
@@ -36,6 +48,7 @@ void SimulatedLog::Replace(std::size_t start, std::size_t stop, std::wstring_vie
     if (const std::optional<vcl::TextChange> change
         = vcl::ChangeAt(before, text_, 0, selectionStart, selectionStop, backwards))
         model_.PersonEdited(before.size(), *change, selectionStart == selectionStop);
+    Settle();
     oracle_.Edited(State(), backwards);
 }
 
@@ -92,6 +105,7 @@ void SimulatedLog::Undo()
         text_.replace(undo->start, undo->stop - undo->start, undo->text);
         selection_ = undo->selection;
     }
+    Settle();
     oracle_.Undid(State());
 }
 
@@ -166,19 +180,14 @@ void SimulatedLog::OtherReplace(std::wstring_view text, bool undoable)
     selection_ = {start + text.size(), start + text.size()};
     if (const std::optional<vcl::TextChange> change = vcl::ChangeAt(before, text_, 0, start, stop, false))
         model_.ReplacedForGood(before.size(), *change);
+    Settle();
     oracle_.Replaced(State());
 }
 
 void SimulatedLog::OtherSelect(std::size_t anchor, std::size_t caret)
 {
-    const vcl::TextRange before{Start(), Stop()};
-    anchor = std::min(anchor, text_.size());
-    caret = std::min(caret, text_.size());
-    const vcl::TextRange moved
-        = vcl::SelectionKeptWhole({std::min(anchor, caret), std::max(anchor, caret)}, before,
-                                  [&](std::size_t at) { return vcl::SplitsCharacter(text_, at); });
-    selection_
-        = caret < anchor ? vcl::LogSelection{moved.stop, moved.start} : vcl::LogSelection{moved.start, moved.stop};
+    selection_ = {std::min(anchor, text_.size()), std::min(caret, text_.size())};
+    Settle();
     oracle_.Moved(State());
 }
 
@@ -187,6 +196,7 @@ void SimulatedLog::OtherSetText(std::wstring_view text)
     text_ = text;
     selection_ = {0, 0};
     model_.TextSet(text_);
+    Settle();
     oracle_.Reset(State());
 }
 
@@ -196,6 +206,7 @@ void SimulatedLog::Unreported(std::size_t start, std::wstring_view text)
     text_.replace(start, text_.size() - start, text);
     selection_ = {std::min(selection_.anchor, text_.size()), std::min(selection_.caret, text_.size())};
     selection_ = {SnapToCharacter(text_, selection_.anchor), SnapToCharacter(text_, selection_.caret)};
+    Settle();
     oracle_.Unreported(State());
 }
 

@@ -57,6 +57,8 @@ private:
     std::size_t Start() const { return std::min(selection_.anchor, selection_.caret); }
     std::size_t Stop() const { return std::max(selection_.anchor, selection_.caret); }
     LogOracle::State State() const { return {text_, selection_, std::nullopt}; }
+    // The selection kept whole after a message to the log, the model told where it stands.
+    void Settle();
 
     std::wstring text_;
     vcl::LogSelection selection_;

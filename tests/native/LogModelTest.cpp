@@ -235,6 +235,21 @@ TEST(LogModel, AnEndBetweenACharactersHalvesMovesOnTheWayItWasGoing)
     }
 }
 
+// No message tells the log's window code that the caret followed a line, so the model keeps that place itself: a
+// Left from the new end, by code unit into the character the line ends in, goes back past it, not on to the end.
+TEST(LogModel, AnEndKeptWholeGoesTheWayItWasGoingFromWhereTheCaretFollowedALine)
+{
+    vcl::LogModel model(L"");
+    EXPECT_EQ(model.SelectionLeft({0, 0}, [](std::size_t) { return false; }), (vcl::TextRange{0, 0}));
+    const vcl::LogModel::Append append = model.AppendLine(L"Find! \xD83D\xDE00", 0, {0, 0}, true);
+    ASSERT_TRUE(append.caretFollows);
+    const std::wstring text = append.text;
+    const auto splits = [&](std::size_t at) { return vcl::SplitsCharacter(text, at); };
+    const std::size_t end = text.size();
+    EXPECT_EQ(model.SelectionLeft({end - 1, end - 1}, splits), (vcl::TextRange{end - 2, end - 2}));
+    EXPECT_EQ(model.SelectionLeft({end - 1, end - 1}, splits), (vcl::TextRange{end, end})) << "Right from there";
+}
+
 TEST(LogModel, TheViewFollowsOnlyWhereTheEndWasInView)
 {
     for (bool inView : {true, false}) {
