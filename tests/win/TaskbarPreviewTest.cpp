@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
 #include <dwmapi.h>
 
 #include <string>
@@ -13,6 +16,33 @@ using namespace std::chrono_literals;
 namespace {
 
 using TaskbarPreview = PreviewTest;
+
+// A stand-in for a window whose WM_PRINT leaves the device context as its drawing made it, which nothing documents
+// it must not: the origin moved and the clip cut to a corner, as a control leaves them that moves the origin or
+// selects a clip region to draw and does not put them back. It draws itself as before.
+class LeavesItsDrawingState {
+public:
+    explicit LeavesItsDrawingState(HWND window) : window_(window) { SetWindowSubclass(window, &Print, kId, 0); }
+    ~LeavesItsDrawingState() { RemoveWindowSubclass(window_, &Print, kId); }
+    LeavesItsDrawingState(const LeavesItsDrawingState&) = delete;
+    LeavesItsDrawingState& operator=(const LeavesItsDrawingState&) = delete;
+
+private:
+    static constexpr UINT_PTR kId = 0x4C44;
+
+    static LRESULT CALLBACK Print(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+    {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        if (message == WM_PRINT) {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            OffsetViewportOrgEx(dc, 23, 17, nullptr);
+            IntersectClipRect(dc, 0, 0, 50, 30);
+        }
+        return result;
+    }
+
+    HWND window_;
+};
 
 TEST_F(TaskbarPreview, IsTheFormsPictureAtTheSizeAsked)
 {
@@ -43,6 +73,26 @@ TEST_F(TaskbarPreview, LeavesOutAHiddenControl)
         RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         ExpectThePreviewIsTheFormsPicture(kAsked, dwm_);
         ShowWindow(control, SW_SHOW);
+    }
+}
+
+// Each window draws into the picture from the state the walk gave it, whatever the window drawn before it left: a
+// control beside it, the frame it stands in, or the form.
+TEST_F(TaskbarPreview, EachWindowDrawsFromTheSameDeviceContextState)
+{
+    static const ThumbnailAsked kAsked[] = {{"room for the whole form", {1000, 1000}, {339, 206}}};
+    static const struct {
+        const char* leaves;
+        HWND (*handle)();
+    } kWindows[] = {
+        {"the log, drawn first, beside the frame and the button", [] { return Form1->Memo1->Handle(); }},
+        {"the frame, before the controls inside it", [] { return Form1->GroupBox1->Handle(); }},
+        {"the form, before its controls", [] { return Form1->Handle(); }},
+    };
+    for (const auto& w : kWindows) {
+        SCOPED_TRACE(w.leaves);
+        const LeavesItsDrawingState leaves(w.handle());
+        ExpectThePreviewIsTheFormsPicture(kAsked, dwm_);
     }
 }
 
