@@ -100,8 +100,8 @@ void TaskbarPreview::Attach(HWND window)
 // composition refuses them, and shows the window's own pictures, as without them.
 //
 // Peek's picture "must not be larger than the client area of the window", and this window has no size: no picture
-// of the form meets that. Peek is turned off for it instead, which its attribute documents ("Do not show peek
-// preview for the window"), rather than left to show a window of no size with every other one faded away.
+// of the form meets that, and what the shell shows for such a window is not documented. Peek is turned off for it
+// instead, which its attribute documents ("Do not show peek preview for the window").
 void TaskbarPreview::SetAttributes(HWND window)
 {
     const BOOL on = TRUE;
