@@ -544,7 +544,7 @@ def main():
             f"program with the manifest stands at {own_work:.2f}. What the window does not need waits: shell32 is "
             "loaded at the first minimise, for the notification-area icon, and dwmapi at the application's "
             "window's first tick, which comes after the first paints, to ask the shell for the taskbar's pictures "
-            "of the form: in a process of its own that starts as Vantrel does, loading it and setting the two "
+            "of the form: in a process of its own that starts as Vantrel does, loading it and setting the three "
             f"attributes takes {spread['dwm.attach'].text('ms', 2)}, outside every step above "
             f"(another library had loaded it before in {sum(samples['dwm.loaded_before']):.0f} of "
             f"{len(samples['dwm.loaded_before'])} starts).", ""]
