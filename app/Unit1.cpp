@@ -5,9 +5,9 @@
 
 #include "probe/ProcessExists.h"
 #include "vcl/Application.h"
-#include "vcl/Clock.h"
+#include "vcl/convert/Clock.h"
 #include "vcl/Dialogs.h"
-#include "vcl/StrToInt.h"
+#include "vcl/convert/StrToInt.h"
 
 TForm1* Form1 = nullptr;
 

@@ -2,9 +2,9 @@
 
 #include "tray/ShellMessages.h"
 #include "tray/TrayIcon.h"
-#include "vcl/Controls.h"
+#include "vcl/controls/Controls.h"
 #include "vcl/Form.h"
-#include "vcl/Memo.h"
+#include "vcl/log/Memo.h"
 #include "vcl/Timer.h"
 
 // The main window: the watch settings, the Start/Pause button and the log. Minimising it hides it behind a

@@ -1,7 +1,7 @@
 #include "tray/ShellMessages.h"
 
 #include "tray/TrayIcon.h"
-#include "vcl/ProcAddress.h"
+#include "vcl/base/ProcAddress.h"
 
 namespace tray {
 

@@ -3,8 +3,8 @@
 #include <cwchar>
 #include <iterator>
 
-#include "vcl/Handles.h"
-#include "vcl/ProcAddress.h"
+#include "vcl/base/Handles.h"
+#include "vcl/base/ProcAddress.h"
 
 namespace tray {
 

@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include "vcl/Clock.h"
-#include "vcl/Dpi.h"
-#include "vcl/WindowAttachment.h"
-#include "vcl/WindowClass.h"
+#include "vcl/convert/Clock.h"
+#include "vcl/screen/Dpi.h"
+#include "vcl/base/WindowAttachment.h"
+#include "vcl/base/WindowClass.h"
 
 namespace vcl {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "vcl/Form.h"
-#include "vcl/Handles.h"
-#include "vcl/TaskbarPreview.h"
-#include "vcl/WindowIcons.h"
+#include "vcl/base/Handles.h"
+#include "vcl/taskbar/TaskbarPreview.h"
+#include "vcl/screen/WindowIcons.h"
 
 namespace vcl {
 

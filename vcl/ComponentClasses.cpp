@@ -1,6 +1,6 @@
 #include "vcl/ComponentClasses.h"
 
-#include "vcl/Memo.h"
+#include "vcl/log/Memo.h"
 
 namespace vcl {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "vcl/Controls.h"
+#include "vcl/controls/Controls.h"
 #include "vcl/Timer.h"
 
 namespace vcl {

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "vcl/FormBinding.h"
-#include "vcl/HeldDrawing.h"
-#include "vcl/OnScreen.h"
-#include "vcl/StayMaximised.h"
-#include "vcl/WindowAttachment.h"
-#include "vcl/WindowClass.h"
+#include "vcl/base/HeldDrawing.h"
+#include "vcl/screen/OnScreen.h"
+#include "vcl/screen/StayMaximised.h"
+#include "vcl/base/WindowAttachment.h"
+#include "vcl/base/WindowClass.h"
 
 namespace vcl {
 namespace {

@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/AccessibleName.h"
-#include "vcl/Controls.h"
-#include "vcl/Dpi.h"
+#include "vcl/access/AccessibleName.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/screen/Dpi.h"
 #include "vcl/FormClass.h"
 #include "vcl/FormComponents.h"
-#include "vcl/FormProperties.h"
-#include "vcl/Handles.h"
-#include "vcl/LayoutResource.h"
-#include "vcl/ScreenReaderNames.h"
+#include "vcl/layout/FormProperties.h"
+#include "vcl/base/Handles.h"
+#include "vcl/layout/LayoutResource.h"
+#include "vcl/access/ScreenReaderNames.h"
 #include "vcl/Timer.h"
-#include "vcl/WindowIcons.h"
+#include "vcl/screen/WindowIcons.h"
 
 namespace vcl {
 

@@ -1,6 +1,6 @@
 #include "vcl/FormBinding.h"
 
-#include "vcl/LayoutValues.h"
+#include "vcl/layout/LayoutValues.h"
 
 namespace vcl {
 namespace {

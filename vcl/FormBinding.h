@@ -2,7 +2,7 @@
 
 #include "vcl/FormClass.h"
 #include "vcl/FormComponents.h"
-#include "vcl/LayoutReader.h"
+#include "vcl/layout/LayoutReader.h"
 
 namespace vcl {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "vcl/Component.h"
+#include "vcl/controls/Component.h"
 
 namespace vcl {
 

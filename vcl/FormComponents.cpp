@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "vcl/ComponentClasses.h"
-#include "vcl/CreationOrder.h"
-#include "vcl/Dpi.h"
-#include "vcl/LayoutValues.h"
+#include "vcl/layout/CreationOrder.h"
+#include "vcl/screen/Dpi.h"
+#include "vcl/layout/LayoutValues.h"
 
 namespace vcl {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Controls.h"
-#include "vcl/LayoutReader.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/layout/LayoutReader.h"
 #include "vcl/Timer.h"
 
 namespace vcl {

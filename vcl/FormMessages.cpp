@@ -1,6 +1,6 @@
 #include "vcl/Form.h"
 
-#include "vcl/WindowAttachment.h"
+#include "vcl/base/WindowAttachment.h"
 
 namespace vcl {
 

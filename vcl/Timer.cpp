@@ -1,8 +1,8 @@
 #include "vcl/Timer.h"
 
-#include "vcl/LayoutValues.h"
-#include "vcl/WindowAttachment.h"
-#include "vcl/WindowClass.h"
+#include "vcl/layout/LayoutValues.h"
+#include "vcl/base/WindowAttachment.h"
+#include "vcl/base/WindowClass.h"
 
 namespace vcl {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "vcl/Controls.h"
-#include "vcl/ErrorOwner.h"
-#include "vcl/Handles.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/base/ErrorOwner.h"
+#include "vcl/base/Handles.h"
 
 namespace vcl {
 

@@ -8,7 +8,7 @@
 #include <dwmapi.h>
 
 #include "tests/bench/Measure.h"
-#include "vcl/TaskbarPreview.h"
+#include "vcl/taskbar/TaskbarPreview.h"
 
 int wmain()
 {

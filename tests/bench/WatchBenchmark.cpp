@@ -23,8 +23,8 @@
 #include "tests/bench/Measure.h"
 #include "tests/win/RunningCopy.h"
 #include "vcl/Application.h"
-#include "vcl/LayoutReader.h"
-#include "vcl/LayoutResource.h"
+#include "vcl/layout/LayoutReader.h"
+#include "vcl/layout/LayoutResource.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tests/fuzz/FuzzText.h"
-#include "vcl/LayoutReader.h"
-#include "vcl/LayoutValues.h"
+#include "vcl/layout/LayoutReader.h"
+#include "vcl/layout/LayoutValues.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "tests/fuzz/FuzzText.h"
-#include "vcl/StrToInt.h"
+#include "vcl/convert/StrToInt.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "vcl/TextChange.h"
+#include "vcl/log/TextChange.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/LogModel.h"
-#include "vcl/TextChange.h"
+#include "vcl/log/LogModel.h"
+#include "vcl/log/TextChange.h"
 
 // Checks the log's promises from outside, over any order of the person's actions, another program's and the
 // watch's lines, from what the log shows after each: its text, its selection and, where it has one, its view. Who

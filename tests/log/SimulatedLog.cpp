@@ -5,7 +5,7 @@
 #include <iterator>
 #include <optional>
 
-#include "vcl/TextChange.h"
+#include "vcl/log/TextChange.h"
 
 SimulatedLog::SimulatedLog(std::wstring text)
     : text_(std::move(text)),

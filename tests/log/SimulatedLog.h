@@ -7,7 +7,7 @@
 
 #include "tests/log/LogOracle.h"
 #include "tests/log/LogSteps.h"
-#include "vcl/LogModel.h"
+#include "vcl/log/LogModel.h"
 
 // The log without a window: a plain stand-in for the edit control that takes the person's keys as the control
 // does and keeps characters whole as the log's window code does, told to `vcl::LogModel` and answered as the log's

@@ -1,4 +1,4 @@
-#include "vcl/CreationOrder.h"
+#include "vcl/layout/CreationOrder.h"
 
 #include <gtest/gtest.h>
 

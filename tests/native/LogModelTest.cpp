@@ -1,6 +1,6 @@
 // The log's rules, played on a log without a window: the person's keys and the watch's ticks in the orders
 // that have broken them, each checked by the log's promises (tests/log/LogOracle.h) and by the text it leaves.
-#include "vcl/LogModel.h"
+#include "vcl/log/LogModel.h"
 
 #include <gtest/gtest.h>
 

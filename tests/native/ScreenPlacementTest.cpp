@@ -1,4 +1,4 @@
-#include "vcl/ScreenPlacement.h"
+#include "vcl/screen/ScreenPlacement.h"
 
 #include <gtest/gtest.h>
 

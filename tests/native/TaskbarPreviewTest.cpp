@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "vcl/PreviewFreshness.h"
-#include "vcl/PreviewSize.h"
+#include "vcl/taskbar/PreviewFreshness.h"
+#include "vcl/taskbar/PreviewSize.h"
 
 namespace vcl {
 

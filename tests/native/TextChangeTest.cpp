@@ -1,4 +1,4 @@
-#include "vcl/TextChange.h"
+#include "vcl/log/TextChange.h"
 
 #include <gtest/gtest.h>
 

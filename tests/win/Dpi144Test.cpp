@@ -7,8 +7,8 @@
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/PreviewHandedOver.h"
 #include "vcl/Application.h"
-#include "vcl/Dpi.h"
-#include "vcl/WindowIcons.h"
+#include "vcl/screen/Dpi.h"
+#include "vcl/screen/WindowIcons.h"
 
 namespace {
 

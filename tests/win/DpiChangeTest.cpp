@@ -14,9 +14,9 @@
 #include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/OwnerHidesOwned.h"
 #include "vcl/Application.h"
-#include "vcl/Dpi.h"
-#include "vcl/Handles.h"
-#include "vcl/StayMaximised.h"
+#include "vcl/screen/Dpi.h"
+#include "vcl/base/Handles.h"
+#include "vcl/screen/StayMaximised.h"
 
 namespace {
 

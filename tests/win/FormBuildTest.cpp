@@ -16,9 +16,9 @@
 #include "tests/win/MessageBoxWatcher.h"
 #include "tests/win/MessagePump.h"
 #include "vcl/Application.h"
-#include "vcl/Controls.h"
+#include "vcl/controls/Controls.h"
 #include "vcl/Form.h"
-#include "vcl/Memo.h"
+#include "vcl/log/Memo.h"
 #include "vcl/Timer.h"
 
 using namespace std::chrono_literals;

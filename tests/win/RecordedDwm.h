@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/TaskbarPreview.h"
+#include "vcl/taskbar/TaskbarPreview.h"
 
 // A stand-in for the Desktop Window Manager, whose calls are stubs under Wine: it records each call, reads every
 // picture it is handed while the call lasts, as the system copies it then, and answers that all went well.

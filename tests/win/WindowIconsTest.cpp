@@ -7,7 +7,7 @@
 #include "tests/win/IconImage.h"
 #include "tests/win/IconsHandedOver.h"
 #include "tests/win/MainWindowFixture.h"
-#include "vcl/WindowIcons.h"
+#include "vcl/screen/WindowIcons.h"
 
 namespace {
 

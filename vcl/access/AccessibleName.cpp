@@ -1,11 +1,11 @@
-#include "vcl/AccessibleName.h"
+#include "vcl/access/AccessibleName.h"
 
 #include <objbase.h>
 #include <oleacc.h>
 
 #include <memory>
 
-#include "vcl/ProcAddress.h"
+#include "vcl/base/ProcAddress.h"
 
 namespace vcl {
 namespace {

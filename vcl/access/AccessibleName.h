@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "vcl/Handles.h"
+#include "vcl/base/Handles.h"
 
 struct IAccPropServices;
 struct IUnknown;

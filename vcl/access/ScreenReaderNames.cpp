@@ -1,4 +1,4 @@
-#include "vcl/ScreenReaderNames.h"
+#include "vcl/access/ScreenReaderNames.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "vcl/AccessibleName.h"
-#include "vcl/Controls.h"
+#include "vcl/access/AccessibleName.h"
+#include "vcl/controls/Controls.h"
 
 namespace vcl {
 

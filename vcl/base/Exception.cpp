@@ -1,4 +1,4 @@
-#include "vcl/Exception.h"
+#include "vcl/base/Exception.h"
 
 #include <utility>
 

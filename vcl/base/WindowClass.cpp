@@ -1,6 +1,6 @@
-#include "vcl/WindowClass.h"
+#include "vcl/base/WindowClass.h"
 
-#include "vcl/Exception.h"
+#include "vcl/base/Exception.h"
 
 namespace vcl {
 

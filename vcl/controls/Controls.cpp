@@ -1,9 +1,9 @@
-#include "vcl/Controls.h"
+#include "vcl/controls/Controls.h"
 
 #include <commctrl.h>
 
-#include "vcl/LayoutValues.h"
-#include "vcl/TextInk.h"
+#include "vcl/layout/LayoutValues.h"
+#include "vcl/controls/TextInk.h"
 
 namespace vcl {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/Component.h"
-#include "vcl/LayoutReader.h"
+#include "vcl/controls/Component.h"
+#include "vcl/layout/LayoutReader.h"
 
 namespace vcl {
 

@@ -1,8 +1,8 @@
-#include "vcl/TextInk.h"
+#include "vcl/controls/TextInk.h"
 
 #include <string>
 
-#include "vcl/Handles.h"
+#include "vcl/base/Handles.h"
 
 namespace vcl {
 

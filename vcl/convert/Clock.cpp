@@ -1,4 +1,4 @@
-#include "vcl/Clock.h"
+#include "vcl/convert/Clock.h"
 
 #include <windows.h>
 

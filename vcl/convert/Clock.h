@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/DateTimeFormat.h"
+#include "vcl/convert/DateTimeFormat.h"
 
 namespace vcl {
 

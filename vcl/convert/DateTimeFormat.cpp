@@ -1,4 +1,4 @@
-#include "vcl/DateTimeFormat.h"
+#include "vcl/convert/DateTimeFormat.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "vcl/StrToInt.h"
+#include "vcl/convert/StrToInt.h"
 
 #include <algorithm>
 #include <string>

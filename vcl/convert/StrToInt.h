@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "vcl/Exception.h"
+#include "vcl/base/Exception.h"
 
 namespace vcl {
 

@@ -1,6 +1,6 @@
-#include "vcl/FormProperties.h"
+#include "vcl/layout/FormProperties.h"
 
-#include "vcl/LayoutValues.h"
+#include "vcl/layout/LayoutValues.h"
 
 namespace vcl {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vcl/LayoutReader.h"
+#include "vcl/layout/LayoutReader.h"
 
 namespace vcl {
 

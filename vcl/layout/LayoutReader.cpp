@@ -1,4 +1,4 @@
-#include "vcl/LayoutReader.h"
+#include "vcl/layout/LayoutReader.h"
 
 #include <algorithm>
 #include <cstdio>

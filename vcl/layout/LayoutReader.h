@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vcl/Exception.h"
+#include "vcl/base/Exception.h"
 
 namespace vcl {
 

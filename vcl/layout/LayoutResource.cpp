@@ -1,10 +1,10 @@
-#include "vcl/LayoutResource.h"
+#include "vcl/layout/LayoutResource.h"
 
 #include <windows.h>
 
 #include <string_view>
 
-#include "vcl/Exception.h"
+#include "vcl/base/Exception.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/LayoutValues.h"
+#include "vcl/layout/LayoutValues.h"
 
 #include <limits>
 

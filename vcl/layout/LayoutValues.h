@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/LayoutReader.h"
+#include "vcl/layout/LayoutReader.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/LogModel.h"
+#include "vcl/log/LogModel.h"
 
 namespace vcl {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/TextChange.h"
+#include "vcl/log/TextChange.h"
 
 namespace vcl {
 

@@ -1,11 +1,11 @@
 // The log's appending and its view: what it reads of the control, the line the model places, and the caret,
 // selection and view put where the model says.
-#include "vcl/Memo.h"
+#include "vcl/log/Memo.h"
 
 #include <algorithm>
 
-#include "vcl/HeldDrawing.h"
-#include "vcl/LayoutValues.h"
+#include "vcl/base/HeldDrawing.h"
+#include "vcl/layout/LayoutValues.h"
 
 namespace vcl {
 

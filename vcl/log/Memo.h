@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/Controls.h"
-#include "vcl/ErrorOwner.h"
-#include "vcl/LogModel.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/base/ErrorOwner.h"
+#include "vcl/log/LogModel.h"
 
 namespace vcl {
 

@@ -1,11 +1,11 @@
 // The log's own window procedure: Esc, a screen reader's first question, the selection kept off the middle of a
 // character, and the person's edits, told to the model as they are made and taken back and put in again by Ctrl+Z,
 // Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in since.
-#include "vcl/Memo.h"
+#include "vcl/log/Memo.h"
 
 #include <algorithm>
 
-#include "vcl/HeldDrawing.h"
+#include "vcl/base/HeldDrawing.h"
 
 namespace vcl {
 namespace {

@@ -1,6 +1,6 @@
-#include "vcl/Dpi.h"
+#include "vcl/screen/Dpi.h"
 
-#include "vcl/ProcAddress.h"
+#include "vcl/base/ProcAddress.h"
 
 namespace vcl {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "vcl/ScreenPlacement.h"
+#include "vcl/screen/ScreenPlacement.h"
 
 namespace vcl {
 

@@ -1,9 +1,9 @@
-#include "vcl/OnScreen.h"
+#include "vcl/screen/OnScreen.h"
 
 #include <exception>
 #include <vector>
 
-#include "vcl/ScreenPlacement.h"
+#include "vcl/screen/ScreenPlacement.h"
 
 namespace vcl {
 namespace {

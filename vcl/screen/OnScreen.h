@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "vcl/Dpi.h"
+#include "vcl/screen/Dpi.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/StayMaximised.h"
+#include "vcl/screen/StayMaximised.h"
 
 namespace vcl {
 

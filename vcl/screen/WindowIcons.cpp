@@ -1,10 +1,10 @@
-#include "vcl/WindowIcons.h"
+#include "vcl/screen/WindowIcons.h"
 
 #include <commctrl.h>
 
 #include <utility>
 
-#include "vcl/ProcAddress.h"
+#include "vcl/base/ProcAddress.h"
 
 namespace vcl {
 

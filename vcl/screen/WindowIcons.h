@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "vcl/Dpi.h"
-#include "vcl/Handles.h"
+#include "vcl/screen/Dpi.h"
+#include "vcl/base/Handles.h"
 
 namespace vcl {
 

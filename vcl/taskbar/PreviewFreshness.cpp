@@ -1,4 +1,4 @@
-#include "vcl/PreviewFreshness.h"
+#include "vcl/taskbar/PreviewFreshness.h"
 
 namespace vcl {
 

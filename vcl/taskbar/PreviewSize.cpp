@@ -1,4 +1,4 @@
-#include "vcl/PreviewSize.h"
+#include "vcl/taskbar/PreviewSize.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/ScreenPlacement.h"
+#include "vcl/screen/ScreenPlacement.h"
 
 namespace vcl {
 

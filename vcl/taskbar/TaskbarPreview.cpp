@@ -1,14 +1,14 @@
-#include "vcl/TaskbarPreview.h"
+#include "vcl/taskbar/TaskbarPreview.h"
 
 #include <dwmapi.h>
 
 #include <cwchar>
 #include <iterator>
 
-#include "vcl/Handles.h"
-#include "vcl/PreviewSize.h"
-#include "vcl/ProcAddress.h"
-#include "vcl/WindowPicture.h"
+#include "vcl/base/Handles.h"
+#include "vcl/taskbar/PreviewSize.h"
+#include "vcl/base/ProcAddress.h"
+#include "vcl/taskbar/WindowPicture.h"
 
 namespace vcl {
 namespace {

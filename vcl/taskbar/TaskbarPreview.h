@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "vcl/PreviewFreshness.h"
+#include "vcl/taskbar/PreviewFreshness.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/WindowPicture.h"
+#include "vcl/taskbar/WindowPicture.h"
 
 #include <cstdint>
 #include <utility>
