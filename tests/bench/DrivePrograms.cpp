@@ -19,7 +19,7 @@
 #include "tests/bench/LinuxCpu.h"
 #include "tests/bench/Measure.h"
 #include "tests/bench/StartupSteps.h"
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/RunningCopy.h"
 
 namespace {
 

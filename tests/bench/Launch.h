@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/RunningCopy.h"
 
 // Starting and ending the measured programs, for the benchmarks that drive them from outside.
 [[noreturn]] void Fail(const std::string& what);

@@ -21,7 +21,7 @@
 #include "probe/ProcessExists.h"
 #include "tests/bench/BareWatch.h"
 #include "tests/bench/Measure.h"
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/RunningCopy.h"
 #include "vcl/Application.h"
 #include "vcl/layout/LayoutReader.h"
 #include "vcl/layout/LayoutResource.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessagePump.h"
-#include "tests/win/OpenMessageBox.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/OpenMessageBox.h"
 
 using namespace std::chrono_literals;
 

@@ -6,9 +6,9 @@
 
 #include <iterator>
 
-#include "tests/win/MessageBoxWatcher.h"
-#include "tests/win/MessagePump.h"
-#include "tests/win/RecordedDwm.h"
+#include "tests/win/support/MessageBoxWatcher.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/RecordedDwm.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 

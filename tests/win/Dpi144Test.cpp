@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "tests/win/IconsHandedOver.h"
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/PreviewHandedOver.h"
+#include "tests/win/support/IconsHandedOver.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/PreviewHandedOver.h"
 #include "vcl/Application.h"
 #include "vcl/screen/Dpi.h"
 #include "vcl/screen/WindowIcons.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessageBoxWatcher.h"
-#include "tests/win/OwnerHidesOwned.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/MessageBoxWatcher.h"
+#include "tests/win/support/OwnerHidesOwned.h"
 #include "vcl/Application.h"
 #include "vcl/screen/Dpi.h"
 #include "vcl/base/Handles.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/win/MessageBoxWatcher.h"
-#include "tests/win/MessagePump.h"
+#include "tests/win/support/MessageBoxWatcher.h"
+#include "tests/win/support/MessagePump.h"
 #include "vcl/Application.h"
 #include "vcl/controls/Controls.h"
 #include "vcl/Form.h"

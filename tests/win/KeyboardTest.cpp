@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessageBoxWatcher.h"
-#include "tests/win/MessagePump.h"
-#include "tests/win/PersonInput.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/MessageBoxWatcher.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/PersonInput.h"
 
 using namespace std::chrono_literals;
 

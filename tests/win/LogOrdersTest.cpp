@@ -15,11 +15,11 @@
 
 #include "tests/log/LogOracle.h"
 #include "tests/log/LogSteps.h"
-#include "tests/win/Clipboard.h"
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessagePump.h"
-#include "tests/win/PersonInput.h"
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/Clipboard.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/PersonInput.h"
+#include "tests/win/support/RunningCopy.h"
 
 using namespace std::chrono_literals;
 

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/win/Clipboard.h"
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessageBoxWatcher.h"
-#include "tests/win/MessagePump.h"
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/Clipboard.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/MessageBoxWatcher.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/RunningCopy.h"
 
 using namespace std::chrono_literals;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/win/MainWindowFixture.h"
+#include "tests/win/support/MainWindowFixture.h"
 
 namespace {
 

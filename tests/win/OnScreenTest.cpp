@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/win/HideAndShow.h"
+#include "tests/win/support/HideAndShow.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "probe/ProcessExists.h"
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/RunningCopy.h"
 
 #include <gtest/gtest.h>
 

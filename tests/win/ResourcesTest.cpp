@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "tests/win/IconImage.h"
+#include "tests/win/support/IconImage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/Unit1.h"
 #include "tests/AccessibleNameRead.h"
-#include "tests/win/MainWindowFixture.h"
+#include "tests/win/support/MainWindowFixture.h"
 #include "vcl/Application.h"
 
 namespace {

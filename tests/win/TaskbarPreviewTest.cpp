@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/win/MessagePump.h"
-#include "tests/win/PreviewHandedOver.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/PreviewHandedOver.h"
 
 using namespace std::chrono_literals;
 

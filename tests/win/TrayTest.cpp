@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/win/HideAndShow.h"
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessagePump.h"
-#include "tests/win/OpenMessageBox.h"
+#include "tests/win/support/HideAndShow.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/OpenMessageBox.h"
 
 using namespace std::chrono_literals;
 

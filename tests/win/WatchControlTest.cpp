@@ -4,10 +4,10 @@
 #include <regex>
 #include <string>
 
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/MessageBoxWatcher.h"
-#include "tests/win/MessagePump.h"
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/MessageBoxWatcher.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/RunningCopy.h"
 
 using namespace std::chrono_literals;
 

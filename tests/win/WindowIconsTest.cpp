@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "tests/win/IconImage.h"
-#include "tests/win/IconsHandedOver.h"
-#include "tests/win/MainWindowFixture.h"
+#include "tests/win/support/IconImage.h"
+#include "tests/win/support/IconsHandedOver.h"
+#include "tests/win/support/MainWindowFixture.h"
 #include "vcl/screen/WindowIcons.h"
 
 namespace {

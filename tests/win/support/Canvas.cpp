@@ -1,4 +1,4 @@
-#include "tests/win/Canvas.h"
+#include "tests/win/support/Canvas.h"
 
 Canvas::Canvas(SIZE size) : size_(size), dc_(CreateCompatibleDC(nullptr))
 {

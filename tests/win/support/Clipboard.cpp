@@ -1,4 +1,4 @@
-#include "tests/win/Clipboard.h"
+#include "tests/win/support/Clipboard.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tests/win/HideAndShow.h"
+#include "tests/win/support/HideAndShow.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/win/OwnerHidesOwned.h"
+#include "tests/win/support/OwnerHidesOwned.h"
 #include "tray/TrayIcon.h"
 
 void HideAndShowTest::SetUp()

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "tests/win/MainWindowFixture.h"
+#include "tests/win/support/MainWindowFixture.h"
 
 // The main window, its icon calls passed on to the real shell, which is made to refuse new icons while
 // `refuseIcons_` holds.

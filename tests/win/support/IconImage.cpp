@@ -1,4 +1,4 @@
-#include "tests/win/IconImage.h"
+#include "tests/win/support/IconImage.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "tests/win/IconsHandedOver.h"
+#include "tests/win/support/IconsHandedOver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "tests/win/IconImage.h"
-#include "tests/win/MainWindowFixture.h"
+#include "tests/win/support/IconImage.h"
+#include "tests/win/support/MainWindowFixture.h"
 
 std::array<WindowWithIcons, 2> WindowsWithIcons()
 {

@@ -1,4 +1,4 @@
-#include "tests/win/MainWindowFixture.h"
+#include "tests/win/support/MainWindowFixture.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "tests/win/MessagePump.h"
+#include "tests/win/support/MessagePump.h"
 
 using namespace std::chrono_literals;
 

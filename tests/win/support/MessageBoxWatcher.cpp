@@ -1,4 +1,4 @@
-#include "tests/win/MessageBoxWatcher.h"
+#include "tests/win/support/MessageBoxWatcher.h"
 
 #include <utility>
 #include <vector>

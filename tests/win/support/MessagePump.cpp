@@ -1,4 +1,4 @@
-#include "tests/win/MessagePump.h"
+#include "tests/win/support/MessagePump.h"
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,6 @@
-#include "tests/win/OpenMessageBox.h"
+#include "tests/win/support/OpenMessageBox.h"
 
-#include "tests/win/MessageBoxWatcher.h"
+#include "tests/win/support/MessageBoxWatcher.h"
 
 namespace {
 

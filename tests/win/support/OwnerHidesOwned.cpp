@@ -1,4 +1,4 @@
-#include "tests/win/OwnerHidesOwned.h"
+#include "tests/win/support/OwnerHidesOwned.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "tests/win/PersonInput.h"
+#include "tests/win/support/PersonInput.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/win/PreviewHandedOver.h"
+#include "tests/win/support/PreviewHandedOver.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/win/Canvas.h"
-#include "tests/win/MessagePump.h"
+#include "tests/win/support/Canvas.h"
+#include "tests/win/support/MessagePump.h"
 
 using namespace std::chrono_literals;
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <span>
 
-#include "tests/win/MainWindowFixture.h"
-#include "tests/win/PrintedAsOnWindows.h"
-#include "tests/win/RecordedDwm.h"
+#include "tests/win/support/MainWindowFixture.h"
+#include "tests/win/support/PrintedAsOnWindows.h"
+#include "tests/win/support/RecordedDwm.h"
 
 // The real main window, its taskbar pictures handed to a recording stand-in for the Desktop Window Manager, and
 // drawn by WM_PRINT as on Windows.

@@ -1,10 +1,10 @@
-#include "tests/win/PrintedAsOnWindows.h"
+#include "tests/win/support/PrintedAsOnWindows.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
-#include "tests/win/Canvas.h"
+#include "tests/win/support/Canvas.h"
 
 namespace {
 

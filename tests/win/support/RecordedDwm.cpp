@@ -1,4 +1,4 @@
-#include "tests/win/RecordedDwm.h"
+#include "tests/win/support/RecordedDwm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/win/RunningCopy.h"
+#include "tests/win/support/RunningCopy.h"
 
 #include <stdexcept>
 #include <string>
