@@ -196,21 +196,22 @@ TEST_F(ApplicationTest, ProcessMessagesDispatchesWhatWaitsAndLeavesTheQuitForThe
 
 TEST_F(ApplicationTest, ProcessMessagesReturnsThoughATimersHandlerTakesLongerThanItsInterval)
 {
-    // The application's window asks the shell for the taskbar's pictures at a tick of its own once it is made:
-    // that tick goes first, so that the call below meets this test's timer alone.
-    ASSERT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_TIMER, MWMO_INPUTAVAILABLE), WAIT_OBJECT_0);
-    application_.ProcessMessages();
+    // The application's window asks the shell for the taskbar's pictures at a tick of its own once it is made; a tick
+    // stamped after a call's start ends that call, whichever timer's it is, so the calls go on until one has met this
+    // test's timer: each of them must return.
     slowTicks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, SlowTick);
     ASSERT_NE(timer, 0u);
-    const DWORD due = MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_TIMER, MWMO_INPUTAVAILABLE);
-    application_.ProcessMessages();
+    const DWORD deadline = GetTickCount() + 5000;
+    while (slowTicks == 0 && static_cast<LONG>(GetTickCount() - deadline) < 0) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_TIMER, MWMO_INPUTAVAILABLE);
+        application_.ProcessMessages();
+    }
     KillTimer(nullptr, timer);
 
-    ASSERT_EQ(due, WAIT_OBJECT_0) << "the timer never came due";
     // The tick that was due, and a second only where the clock had not moved on from the call's start when the
     // first was made.
-    EXPECT_GE(slowTicks, 1);
+    EXPECT_GE(slowTicks, 1) << "the timer never came due";
     EXPECT_LE(slowTicks, 2);
 }
 

@@ -1,6 +1,7 @@
 // Runs in a Wine world that leaves its windows to a window manager, as a fresh prefix does, with openbox
 // managing its display, as some window manager does on every Linux desktop that runs Wine. There what Wine
-// asks of a shown window is done by the window manager, and comes back a little later.
+// asks of a shown window is done by the window manager, and comes back a little later; where the window stands
+// once mapped or restored is the manager's to decide (see HideAndShow.cpp).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,7 +19,8 @@ class ManagedWindow : public HideAndShowTest {
 protected:
     // The window manager answers each of Wine's requests within a few tens of milliseconds, even on a busy machine:
     // a step has settled once no message has come for several times that.
-    const HideAndShowWorld world_{[this](bool refuse) { refuseIcons_ = refuse; }, [] { PumpUntilQuiet(150ms, 2s); }};
+    const HideAndShowWorld world_{[this](bool refuse) { refuseIcons_ = refuse; }, [] { PumpUntilQuiet(150ms, 2s); },
+                                  true};
 };
 
 TEST_F(ManagedWindow, AWindowComesBackAsItWasHiddenAndRestoreAndMaximiseWorkAfterwards)

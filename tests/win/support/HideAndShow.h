@@ -23,6 +23,9 @@ struct HideAndShowWorld {
     std::function<void(bool refuse)> refuseIcon;
     // Waits until the display has done what was asked of it.
     std::function<void()> settle;
+    // A window manager decides where a window it maps or restores stands: the tests then hold the program to the
+    // places it asks for, and the window to where a person must find it (see HideAndShow.cpp).
+    bool windowManagerPlaces = false;
 };
 
 // Hides the main window, normal and maximised, behind the icon or (the icon refused) to its taskbar button,
