@@ -9,25 +9,37 @@ namespace vcl {
 // shown draws nothing and is left alone, since turning its drawing on would mark it visible.
 class HeldDrawing {
 public:
-    HeldDrawing(HWND window, UINT redrawFlags)
-        : window_(IsWindowVisible(window) ? window : nullptr), redrawFlags_(redrawFlags)
+    HeldDrawing(HWND window, UINT redrawFlags) : HeldDrawing(window, redrawFlags, nullptr) {}
+    // A control whose window procedure was replaced: WM_SETREDRAW goes to `controlProc`, its own, directly, so that
+    // the procedure that replaced it never takes it for a message from outside.
+    HeldDrawing(HWND window, UINT redrawFlags, WNDPROC controlProc)
+        : window_(IsWindowVisible(window) ? window : nullptr), redrawFlags_(redrawFlags), controlProc_(controlProc)
     {
         if (window_)
-            SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+            SetRedraw(FALSE);
     }
     ~HeldDrawing()
     {
         if (!window_)
             return;
-        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+        SetRedraw(TRUE);
         RedrawWindow(window_, nullptr, nullptr, redrawFlags_);
     }
     HeldDrawing(const HeldDrawing&) = delete;
     HeldDrawing& operator=(const HeldDrawing&) = delete;
 
 private:
+    void SetRedraw(BOOL redraw) const
+    {
+        if (controlProc_)
+            CallWindowProcW(controlProc_, window_, WM_SETREDRAW, redraw, 0);
+        else
+            SendMessageW(window_, WM_SETREDRAW, redraw, 0);
+    }
+
     const HWND window_;
     const UINT redrawFlags_;
+    const WNDPROC controlProc_;
 };
 
 }  // namespace vcl

@@ -9,9 +9,8 @@
 
 namespace vcl {
 
-std::optional<std::wstring> ReadEditText(HWND edit, std::size_t start, std::size_t stop)
+std::optional<std::wstring> ReadEditText(HLOCAL buffer, std::size_t start, std::size_t stop)
 {
-    const HLOCAL buffer = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
     const auto* text = buffer ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr;
     if (!text)
         return std::nullopt;
@@ -30,6 +29,19 @@ LRESULT TMemo::ControlProc(UINT message, WPARAM wParam, LPARAM lParam) const
 std::size_t TMemo::TextLength() const
 {
     return static_cast<std::size_t>(ControlProc(WM_GETTEXTLENGTH, 0, 0));
+}
+
+std::wstring TMemo::Text() const
+{
+    std::wstring text(TextLength(), L'\0');
+    text.resize(
+        static_cast<std::size_t>(ControlProc(WM_GETTEXT, text.size() + 1, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+std::optional<std::wstring> TMemo::Read(std::size_t start, std::size_t stop) const
+{
+    return readText_(reinterpret_cast<HLOCAL>(ControlProc(EM_GETHANDLE, 0, 0)), start, stop);
 }
 
 // Read through pointers: the packed return value breaks past 65,535 characters.
@@ -85,7 +97,7 @@ void TMemo::OfferUndo(std::size_t at) const
 {
     if (!model_.CanUndo() || at == 0)
         return;
-    if (const std::optional<std::wstring> last = readText_(Handle(), at - 1, at))
+    if (const std::optional<std::wstring> last = Read(at - 1, at))
         Replace(at - 1, at, *last, true);
 }
 
@@ -150,7 +162,7 @@ void TMemo::AppendLine(std::wstring_view line)
     // Nothing is drawn until the view is back or moved on, so the reader sees no jump.
     std::optional<HeldDrawing> held;
     if (range.start != range.stop)
-        held.emplace(Handle(), RDW_INVALIDATE);
+        held.emplace(Handle(), RDW_INVALIDATE, controlProc_);
     const LogSelection selection = TakeSelection(range);
     const LogModel::Append append = model_.AppendLine(line, end, selection, endInView);
     const std::size_t newEnd = end + append.text.size();
@@ -164,7 +176,7 @@ void TMemo::AppendLine(std::wstring_view line)
         return;
     }
     if (!held)
-        held.emplace(Handle(), RDW_INVALIDATE);
+        held.emplace(Handle(), RDW_INVALIDATE, controlProc_);
     Replace(end, end, append.text, false);
     OfferUndo(newEnd);
     Select(append.caretFollows ? LogSelection{newEnd, newEnd} : selection);
@@ -199,7 +211,7 @@ void TMemo::HandleCreated()
         SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::WindowProc)));
     // The log is never trimmed, so the default limit of about 32,000 characters would cut it silently.
     ControlProc(EM_SETLIMITTEXT, 0, 0);
-    TextSet(WindowText());
+    TextSet(Text());
     // The log starts following its end: new lines come into view until the reader moves the caret away.
     const std::size_t end = TextLength();
     Select({end, end});

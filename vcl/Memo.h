@@ -11,9 +11,9 @@
 
 namespace vcl {
 
-// The characters from `start` to `stop` of an edit control, read where the control keeps them rather than
-// copying its whole text; none where the control gives no text.
-std::optional<std::wstring> ReadEditText(HWND edit, std::size_t start, std::size_t stop);
+// The characters from `start` to `stop` of an edit control's text, read in `buffer`, the handle of the memory where
+// the control keeps it (EM_GETHANDLE), rather than copying its whole text; none where there is no buffer.
+std::optional<std::wstring> ReadEditText(HLOCAL buffer, std::size_t start, std::size_t stop);
 
 // The log: a multi-line text box that wraps long lines and shows no scroll bars. The program appends lines to it
 // while a person reads it, selects in it, types notes into it and takes their edits back; where each line goes,
@@ -25,7 +25,7 @@ public:
     // What its own handling throws goes to `owner`.
     explicit TMemo(TErrorOwner& owner) : owner_(owner) {}
 
-    std::wstring Text() const { return WindowText(); }
+    std::wstring Text() const;
     // Adds `line` at the end, on a line of its own, without rewriting the text before it.
     void AppendLine(std::wstring_view line);
 
@@ -73,6 +73,8 @@ private:
     // The control's own handling of a message: what the memo sends this way is never taken for the person's.
     LRESULT ControlProc(UINT message, WPARAM wParam, LPARAM lParam) const;
     std::size_t TextLength() const;
+    // The characters from `start` to `stop`.
+    std::optional<std::wstring> Read(std::size_t start, std::size_t stop) const;
     // The selection, first character first.
     TextRange SelectedRange() const;
     // The selection `range` with its caret end; it leaves nothing selected and, under Wine, may scroll the view.

@@ -179,7 +179,7 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     const LRESULT pastLastLine = ControlProc(EM_LINEFROMCHAR, range.stop, 0) + 2;
     const std::size_t from = ControlProc(EM_LINEINDEX, firstLine, 0);
     const std::size_t to = pastLastLine < lines ? ControlProc(EM_LINEINDEX, pastLastLine, 0) : length;
-    const std::optional<std::wstring> before = readText_(Handle(), from, to);
+    const std::optional<std::wstring> before = Read(from, to);
     // Wine's control writes an input method's composition into the text, selected, and each of its steps replaces
     // it: the first replaces the selection as the composition began, and the rest carry on from its start, as
     // typing does, so that a composition cancelled leaves nothing to undo. A composition made in the input method's
@@ -198,7 +198,7 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     ControlProc(EM_SETMODIFY, FALSE, 0);
     const std::size_t newLength = TextLength();
     const std::optional<std::wstring> after
-        = to + newLength >= from + length ? readText_(Handle(), from, to + newLength - length) : std::nullopt;
+        = to + newLength >= from + length ? Read(from, to + newLength - length) : std::nullopt;
     const std::optional<TextChange> change
         = before && after ? ChangeAt(*before, *after, from, over.start, over.stop, backwards) : std::nullopt;
     if (!change) {
@@ -224,7 +224,7 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
 void TMemo::DeleteForPerson(std::size_t start, std::size_t stop, bool atCaret)
 {
     NoticeUnseenEdits();
-    const std::optional<std::wstring> removed = readText_(Handle(), start, stop);
+    const std::optional<std::wstring> removed = Read(start, stop);
     if (!removed) {
         model_.TextChangedUnseen(TextLength());
         return;
@@ -243,7 +243,7 @@ bool TMemo::DeleteWholeCharacter(bool backwards)
     const std::size_t caret = range.start, length = TextLength();
     const std::size_t start = backwards ? caret - std::min<std::size_t>(caret, 2) : caret;
     const std::size_t stop = backwards ? caret : std::min(length, caret + 2);
-    const std::optional<std::wstring> pair = readText_(Handle(), start, stop);
+    const std::optional<std::wstring> pair = Read(start, stop);
     if (!pair || pair->size() != 2 || !SplitsPair(*pair, 1))
         return false;
     DeleteForPerson(start, stop, true);
@@ -259,16 +259,15 @@ void TMemo::DeleteWordBefore()
     // The line the caret stands on, from the break before it: a long line wraps over several of the control's.
     LRESULT line = ControlProc(EM_LINEFROMCHAR, caret, 0);
     std::size_t lineStart = ControlProc(EM_LINEINDEX, line, 0);
-    while (line > 0 && readText_(Handle(), lineStart - 1, lineStart) != L"\n")
+    while (line > 0 && Read(lineStart - 1, lineStart) != L"\n")
         lineStart = ControlProc(EM_LINEINDEX, --line, 0);
     if (caret == lineStart) {
         // At a line's start the line break before it goes, and the line joins the one before.
         if (caret > 0)
-            DeleteForPerson(caret - (caret >= 2 && readText_(Handle(), caret - 2, caret) == L"\r\n" ? 2 : 1), caret,
-                            true);
+            DeleteForPerson(caret - (caret >= 2 && Read(caret - 2, caret) == L"\r\n" ? 2 : 1), caret, true);
         return;
     }
-    const std::optional<std::wstring> text = readText_(Handle(), lineStart, caret);
+    const std::optional<std::wstring> text = Read(lineStart, caret);
     if (!text)
         return model_.TextChangedUnseen(TextLength());
     DeleteForPerson(lineStart + WordStartBefore(*text), caret, true);
@@ -278,7 +277,7 @@ void TMemo::KeepSelectionWhole()
 {
     const TextRange range = SelectedRange();
     const auto splits = [&](std::size_t at) {
-        const std::optional<std::wstring> around = at > 0 ? readText_(Handle(), at - 1, at + 1) : std::nullopt;
+        const std::optional<std::wstring> around = at > 0 ? Read(at - 1, at + 1) : std::nullopt;
         return around && around->size() == 2 && SplitsCharacter(*around, 1);
     };
     const TextRange moved = model_.SelectionLeft(range, splits);
@@ -286,7 +285,7 @@ void TMemo::KeepSelectionWhole()
         return;
     // The caret's end is found by deselecting, which under Wine scrolls the view: not drawn, and put back.
     const LRESULT firstVisible = FirstVisibleLine();
-    const HeldDrawing held(Handle(), RDW_INVALIDATE);
+    const HeldDrawing held(Handle(), RDW_INVALIDATE, controlProc_);
     const LogSelection selection = TakeSelection(range);
     Select(selection.caret == range.start && range.start != range.stop ? LogSelection{moved.stop, moved.start}
                                                                        : LogSelection{moved.start, moved.stop});
@@ -296,8 +295,8 @@ void TMemo::KeepSelectionWhole()
 bool TMemo::Undo()
 {
     NoticeUnseenEdits();
-    const std::optional<LogModel::Undo> undo = model_.TakeBack(
-        TextLength(), [this](std::size_t start, std::size_t stop) { return readText_(Handle(), start, stop); });
+    const std::optional<LogModel::Undo> undo
+        = model_.TakeBack(TextLength(), [this](std::size_t start, std::size_t stop) { return Read(start, stop); });
     if (!undo)
         return false;
     // Undoable, so that the control's own record, which its context menu reads, holds the way back too.

@@ -508,7 +508,7 @@ TEST_F(LogReader, WhatTheLogsOwnHandlingThrowsIsShownAndTheLogGoesOn)
     SetFocus(memo_);
     SendMessageW(memo_, EM_SETSEL, 0, -1);
     Form1->Memo1->UseTextReader(
-        [](HWND, std::size_t, std::size_t) -> std::optional<std::wstring> { throw std::bad_alloc(); });
+        [](HLOCAL, std::size_t, std::size_t) -> std::optional<std::wstring> { throw std::bad_alloc(); });
     MessageBoxWatcher watcher;
     SendMessageW(memo_, WM_KEYDOWN, VK_DELETE, 1);
     const MessageBoxWatcher::Seen box = watcher.Result();
@@ -596,6 +596,25 @@ TEST_F(LogReader, TheCaretNeverRestsInsideACharacterAndKeysTakeCharactersWhole)
     Press(VK_BACK, 0, L'\b');
     SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
     EXPECT_EQ(Form1->Memo1->Text(), text);
+}
+
+// The log's own reading and writing of the control go to the control's procedure, never through the log's window
+// procedure, which takes what passes through it for another program's message: a line that went into a hidden log
+// read the text as the caret passed the end, which was then recorded as where the last message left the selection,
+// and another program's caret set into a line break from before it went back instead of on.
+TEST_F(LogReader, AnotherProgramsCaretGoesOnPastALineBreakAfterALineWentInWhileHidden)
+{
+    SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+    SetFocus(memo_);
+    CtrlEnd();
+    Type(L"\rnote");
+    SendMessageW(memo_, EM_SETSEL, 3, 3);
+    Form1->SetVisible(false);
+    Form1->Memo1->AppendLine(L"Find! 12:34:51");
+    // Nothing asked of the log in between: the test's own questions pass through the log's window procedure too.
+    SendFromAnotherThread(memo_, EM_SETSEL, 6, 6);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{7}, DWORD{7}));
+    Form1->SetVisible(true);
 }
 
 // Ctrl+Backspace deletes the word before the caret, as text boxes do today: Windows' plain control types a box
