@@ -96,19 +96,37 @@ LogModel::Append LogModel::AppendLine(std::wstring_view line, std::size_t length
     const bool caretAtEnd = selection.Empty() && selection.caret == length;
     append.caretFollows = caretAtEnd && (length == 0 || (lastLine_ && lastLine_->stop == length));
     append.viewFollows = endInView;
+    placed_ = Placed{length, length + append.text.size(), line.size(), append.caretFollows};
+    return append;
+}
 
+// Only the end of the text changed, so the person's last edit stands where it stood; but a line that went in
+// short is no whole line of the watch, and the caret stops following it.
+void LogModel::LineWentIn(std::size_t length)
+{
+    const std::optional<Placed> placed = placed_;
+    placed_.reset();
+    if (!placed || length < placed->at || length > placed->whole) {
+        if (length != length_)
+            TextChangedUnseen(length);
+        return;
+    }
+    if (length == placed->at)
+        return;
     // What the person then types in front of a line that went into an empty text is an edit of its own: taken
     // back together with the edit that emptied the text, what came back would be glued to the line.
-    if (length == 0) {
+    if (placed->at == 0) {
         lineAtStart_ = true;
         carryOn_ = false;
     }
-    length_ = length + append.text.size();
-    lastLine_ = Span{length_ - line.size(), length_};
+    length_ = length;
+    if (length == placed->whole)
+        lastLine_ = Span{length - placed->line, length};
+    else
+        lastLine_.reset();
     // The caret moves with the line, and no message tells the log's window code of it.
-    if (append.caretFollows)
-        selection_ = {length_, length_};
-    return append;
+    if (placed->caretFollows)
+        selection_ = {length, length};
 }
 
 std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const StretchReader& read)

@@ -78,8 +78,11 @@ public:
         bool viewFollows = false;   // the view shows the new end; otherwise it stays where it was
     };
     // A line of the watch goes into a text of `length` characters, the person's selection being `selection` and
-    // the end in view or not.
+    // the end in view or not. Nothing is recorded until the model is told what went in.
     Append AppendLine(std::wstring_view line, std::size_t length, LogSelection selection, bool endInView);
+    // Told right after AppendLine: the text is now `length` characters long, the line having gone in whole, in
+    // part (from its start) or not at all.
+    void LineWentIn(std::size_t length);
 
     // The replacement that takes the person's last edit back, or after an undo puts it in again, and the
     // selection to set after it: what came back, selected.
@@ -123,6 +126,13 @@ private:
     bool lineAtStart_ = false;
     // Where the last message to the log, or the last line the caret followed, left the selection.
     TextRange selection_;
+    // The line AppendLine placed, until the model is told what went in: the text's length before it and with all
+    // of it, the line's own length, and whether the caret follows it.
+    struct Placed {
+        std::size_t at = 0, whole = 0, line = 0;
+        bool caretFollows = false;
+    };
+    std::optional<Placed> placed_;
 };
 
 }  // namespace vcl

@@ -81,10 +81,20 @@ void TMemo::Replace(std::size_t start, std::size_t stop, std::wstring_view text,
     ReplaceSelection(text, undoable);
 }
 
+// Another program may set the control a limit (EM_SETLIMITTEXT), and EM_REPLACESEL then inserts only what fits,
+// silently. The limit is documented as what the user can type: the program's own replacements go in whole, the
+// limit lifted for them and put back as it stood, so that it still holds for the person's typing and reads back as
+// the other program set it.
 void TMemo::ReplaceSelection(std::wstring_view text, bool undoable) const
 {
     const std::wstring replacement(text);
+    const auto limit = static_cast<DWORD>(ControlProc(EM_GETLIMITTEXT, 0, 0));
+    const bool lifted = limit < TextLength() + replacement.size();
+    if (lifted)
+        ControlProc(EM_SETLIMITTEXT, 0, 0);
     ControlProc(EM_REPLACESEL, undoable, reinterpret_cast<LPARAM>(replacement.c_str()));
+    if (lifted)
+        ControlProc(EM_SETLIMITTEXT, limit, 0);
     ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 
@@ -165,12 +175,13 @@ void TMemo::AppendLine(std::wstring_view line)
         held.emplace(Handle(), RDW_INVALIDATE, controlProc_);
     const LogSelection selection = TakeSelection(range);
     const LogModel::Append append = model_.AppendLine(line, end, selection, endInView);
-    const std::size_t newEnd = end + append.text.size();
 
     if (append.caretFollows && append.viewFollows) {
         // The caret is at the end: the line goes in there, as typed, and the view is brought to it. Setting the
         // selection again would walk the control's list of lines.
         ReplaceSelection(append.text, false);
+        const std::size_t newEnd = TextLength();
+        model_.LineWentIn(newEnd);
         OfferUndo(newEnd);
         ScrollToLastLine();
         return;
@@ -178,6 +189,9 @@ void TMemo::AppendLine(std::wstring_view line)
     if (!held)
         held.emplace(Handle(), RDW_INVALIDATE, controlProc_);
     Replace(end, end, append.text, false);
+    // What went in is read, not assumed: a control short of memory takes nothing.
+    const std::size_t newEnd = TextLength();
+    model_.LineWentIn(newEnd);
     OfferUndo(newEnd);
     Select(append.caretFollows ? LogSelection{newEnd, newEnd} : selection);
     if (append.viewFollows)

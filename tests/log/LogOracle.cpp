@@ -270,6 +270,16 @@ void LogOracle::Appended(const State& after)
     Check();
 }
 
+void LogOracle::Refused(const State& after)
+{
+    if (after.text != now_.text || !(after.selection == now_.selection))
+        Fault("a line the control took none of changed the log to " + Shown(after.text));
+    // The log compares the text's length as a line goes in, whether the control takes it or not.
+    FindUnreported();
+    now_ = after;
+    Check();
+}
+
 void LogOracle::Follow(const std::optional<vcl::TextChange>& change, int writer)
 {
     if (!change)

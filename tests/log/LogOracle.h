@@ -59,6 +59,8 @@ public:
     void Undid(const State& after);
     // A line of the watch went in.
     void Appended(const State& after);
+    // A line of the watch that the control took none of: nothing changed.
+    void Refused(const State& after);
 
     // What broke, a sentence each; empty while every promise holds.
     const std::vector<std::string>& Faults() const { return faults_; }

@@ -29,9 +29,13 @@ struct LogStep {
         kOtherReplace,  // EM_REPLACESEL with `text`, undoable where `undoable`
         kOtherSelect,   // EM_SETSEL from `anchor` to `caret`
         kOtherSetText,  // WM_SETTEXT with `text`
+        kOtherLimit,    // EM_SETLIMITTEXT to the text's length, `anchor` more and `caret` fewer: above or below it
         // A change the log is not told of, as a message it did not take for an edit could make: the last
         // `anchor` characters give way to `text`. Only a log without a window plays it.
         kUnreported,
+        // A line of the watch that the control takes none of, as when its memory runs out. Only a log without a
+        // window plays it.
+        kRefusedTick,
     } kind;
     std::wstring text;
     std::size_t anchor = 0, caret = 0;
@@ -75,7 +79,8 @@ std::vector<LogStep> RandomLogSteps(std::size_t count, Next&& next)
         LogStep::kRetypeLine,    LogStep::kRetypeLine,   LogStep::kUndo,       LogStep::kMove,
         LogStep::kMove,          LogStep::kMove,         LogStep::kMove,       LogStep::kTick,
         LogStep::kTick,          LogStep::kTick,         LogStep::kTick,       LogStep::kOtherReplace,
-        LogStep::kOtherSelect,   LogStep::kOtherSetText, LogStep::kUnreported,
+        LogStep::kOtherSelect,   LogStep::kOtherSetText, LogStep::kUnreported, LogStep::kOtherLimit,
+        LogStep::kRefusedTick,
     };
     static const wchar_t* const kTexts[] = {L"a",
                                             L"b",

@@ -33,11 +33,15 @@ public:
     // Anywhere, even between the halves of a character, which the log moves the ends on from.
     void OtherSelect(std::size_t anchor, std::size_t caret);
     void OtherSetText(std::wstring_view text);
+    // EM_SETLIMITTEXT: the person's typing and another program's replacements go in as far as `limit` allows,
+    // 0 lifting it.
+    void OtherLimit(std::size_t limit) { limit_ = limit ? limit : kNoLimit; }
     // The characters from `start` to the end give way to `text`, and the model is not told.
     void Unreported(std::size_t start, std::wstring_view text);
 
-    // A line of the watch, the end of the log in view or not; what the model answered.
-    vcl::LogModel::Append Append(std::wstring_view line, bool endInView);
+    // A line of the watch, the end of the log in view or not, or one that the control refuses; what the model
+    // answered. The limit is lifted for it, as the log's window code lifts it.
+    vcl::LogModel::Append Append(std::wstring_view line, bool endInView, bool refused = false);
 
     // Plays `step`; a tick appends the next of a numbered series of lines, "Find! 00:00:01" first, and gives
     // what the model answered.
@@ -53,6 +57,9 @@ private:
     // The person's edit from the selection as it stands: the characters from `start` to `stop` give way to
     // `typed`, and the caret goes after it; `backwards` for a key that deletes back from the caret.
     void Replace(std::size_t start, std::size_t stop, std::wstring_view typed, bool backwards = false);
+    // What of `text` fits when it replaces the characters from `start` to `stop`, as the control cuts what is sent
+    // it under a limit, by code unit.
+    std::wstring_view Fitting(std::size_t start, std::size_t stop, std::wstring_view text) const;
     // The selection's ends, first character first.
     std::size_t Start() const { return std::min(selection_.anchor, selection_.caret); }
     std::size_t Stop() const { return std::max(selection_.anchor, selection_.caret); }
@@ -65,4 +72,6 @@ private:
     vcl::LogModel model_;
     LogOracle oracle_;
     int ticks_ = 0;
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+    std::size_t limit_ = kNoLimit;
 };

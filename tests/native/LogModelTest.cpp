@@ -51,6 +51,12 @@ LogStep Unreported(std::size_t back, std::wstring text)
 {
     return {LogStep::kUnreported, std::move(text), back};
 }
+// Another program's EM_SETLIMITTEXT: the text's length, `above` more and `below` fewer.
+LogStep OtherLimit(std::size_t above, std::size_t below)
+{
+    return {LogStep::kOtherLimit, L"", above, below};
+}
+const LogStep kRefusedTick{LogStep::kRefusedTick, L""};
 
 // "Memo1" and lines of the watch, as the log starts and grows.
 const std::wstring kLog = L"Memo1\r\nFind! 12:00:01\r\nFind! 12:00:02";
@@ -139,6 +145,17 @@ TEST(LogModel, EveryOrderThatBrokeTheLogKeepsItsPromises)
         {"an undo whose stretch changed unseen writes nothing",
          {kEnter, Type(L"mynote"), Unreported(4, L"NOTE"), kUndo},
          kLog + L"\r\nmyNOTE"},
+        // The append took the line to have gone in whole and the model, seeing a length it did not expect, forgot
+        // the person's edit.
+        {"another program's limit above the length: every line goes in whole and the note stays to take back",
+         {kEnter, Type(L"note"), OtherLimit(20, 0), kTick, kTick, kTick, kUndo},
+         kLog + T(1) + T(2) + T(3)},
+        {"and below it: the person's typing is refused, the lines go in all the same",
+         {OtherLimit(0, 5), Type(L"x"), kTick, kTick, kBackspace, kUndo},
+         kLog + T(1) + T(2)},
+        {"a line the control refused: the note stays to take back",
+         {kEnter, Type(L"note"), kRefusedTick, kTick, kUndo},
+         kLog + T(2)},
         {"an undo after a change unseen before it writes nothing",
          {kEnter, Type(L"mynote"), Unreported(40, L"!" + kLog.substr(5) + L"\r\nmynote"), kUndo},
          L"Memo1!\r\nFind! 12:00:01\r\nFind! 12:00:02\r\nmynote"},
@@ -244,10 +261,51 @@ TEST(LogModel, AnEndKeptWholeGoesTheWayItWasGoingFromWhereTheCaretFollowedALine)
     const vcl::LogModel::Append append = model.AppendLine(L"Find! \xD83D\xDE00", 0, {0, 0}, true);
     ASSERT_TRUE(append.caretFollows);
     const std::wstring text = append.text;
+    model.LineWentIn(text.size());
     const auto splits = [&](std::size_t at) { return vcl::SplitsCharacter(text, at); };
     const std::size_t end = text.size();
     EXPECT_EQ(model.SelectionLeft({end - 1, end - 1}, splits), (vcl::TextRange{end - 2, end - 2}));
     EXPECT_EQ(model.SelectionLeft({end - 1, end - 1}, splits), (vcl::TextRange{end, end})) << "Right from there";
+}
+
+// A limit another program set, or a control short of memory, may let a line go in short. The model is told what
+// went in: nothing of the person's moved, so their edit stays to take back, and the next line goes on a line of its
+// own; a caret at the end follows the next only after a whole one.
+TEST(LogModel, ALineThatWentInShortKeepsThePersonsEditAndTheNextGoesOnALineOfItsOwn)
+{
+    static const struct {
+        const char* line;
+        std::size_t wentIn;  // of "\r\nFind! 12:00:01"
+        bool followed;       // the caret at the end followed the next line
+    } kLines[] = {
+        {"whole", 16, true},
+        {"in part, its break whole", 8, false},
+        {"in part, half its break", 1, false},
+        {"not at all", 0, true},
+    };
+    for (const auto& l : kLines) {
+        SCOPED_TRACE(l.line);
+        vcl::LogModel model(L"Memo1");
+        model.PersonEdited(5, {5, L"", L"\r\nnote"}, true);
+        model.AppendLine(L"Find! 12:00:01", 11, {11, 11}, true);
+        model.LineWentIn(11 + l.wentIn);
+        const vcl::LogModel::Append next = model.AppendLine(L"Find! 12:00:02", 11 + l.wentIn, {0, 0}, true);
+        EXPECT_EQ(next.text, L"\r\nFind! 12:00:02");
+        model.LineWentIn(11 + l.wentIn + next.text.size());
+        const std::wstring text
+            = L"Memo1\r\nnote" + std::wstring(L"\r\nFind! 12:00:01").substr(0, l.wentIn) + next.text;
+        const std::optional<vcl::LogModel::Undo> undo = model.TakeBack(
+            text.size(), [&](std::size_t start, std::size_t stop) { return text.substr(start, stop - start); });
+        ASSERT_TRUE(undo) << "the person's edit was forgotten";
+        EXPECT_EQ(undo->start, 5u);
+        EXPECT_EQ(undo->stop, 11u);
+
+        vcl::LogModel atEnd(L"Memo1");
+        atEnd.AppendLine(L"Find! 12:00:01", 5, {5, 5}, true);
+        atEnd.LineWentIn(5 + l.wentIn);
+        EXPECT_EQ(atEnd.AppendLine(L"Find! 12:00:02", 5 + l.wentIn, {5 + l.wentIn, 5 + l.wentIn}, true).caretFollows,
+                  l.followed);
+    }
 }
 
 TEST(LogModel, TheViewFollowsOnlyWhereTheEndWasInView)

@@ -675,6 +675,47 @@ TEST_F(LogReader, AReplacementSentAsNotUndoableIsNeverTakenBack)
     }
 }
 
+// Another program may set the log a limit, which EM_REPLACESEL honours silently: the program's lines went in as far
+// as it let them, the third cut to "Find! " for good and every later one lost, and the model, seeing a length it did
+// not expect, forgot the person's edit. Lines go in whole whatever the limit, which still stands for the person's
+// typing, and the edit stays the person's to take back.
+TEST_F(LogReader, AnotherProgramsLimitNeitherCutsALineNorTakesThePersonsUndo)
+{
+    static const struct {
+        const char* limit;
+        int beyondLength;
+    } kLimits[] = {
+        {"a few dozen above the length", 40},
+        {"below the length", -5},
+    };
+    for (const auto& l : kLimits) {
+        SCOPED_TRACE(l.limit);
+        SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        Type(L"\rnote");
+        const std::wstring noted = Form1->Memo1->Text();
+        const DWORD limit = static_cast<DWORD>(static_cast<int>(noted.size()) + l.beyondLength);
+        ASSERT_TRUE(SendFromAnotherThread(memo_, EM_SETLIMITTEXT, limit, 0));
+        for (const wchar_t* line : {L"Find! 12:34:51", L"Find! 12:34:52", L"Find! 12:34:53"})
+            Form1->Memo1->AppendLine(line);
+        const std::wstring logged = Form1->Memo1->Text();
+        EXPECT_EQ(logged, noted + L"\r\nFind! 12:34:51\r\nFind! 12:34:52\r\nFind! 12:34:53");
+        EXPECT_EQ(static_cast<DWORD>(SendMessageW(memo_, EM_GETLIMITTEXT, 0, 0)), limit)
+            << "the limit was not put back";
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(),
+                  L"Memo1\r\nFind! 12:34:50\r\nFind! 12:34:51\r\nFind! 12:34:52\r\nFind! 12:34:53")
+            << "the person's edit was not taken back";
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z again puts it back
+        CtrlEnd();
+        Type(L"x");
+        EXPECT_EQ(Form1->Memo1->Text(), logged) << "the limit no longer holds for the person's typing";
+    }
+    SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
+}
+
 // The log relies on the control's modify flag to tell it of every change it did not make or see, which the
 // flag's documentation promises only for the user's. A change that passes the log by and clears the flag is
 // found where the undo would write: the record is forgotten, and nothing is written.
