@@ -74,10 +74,11 @@ void LogModel::ReplacedForGood(std::size_t length, const TextChange& change)
     carryOn_ = false;
     if (!edit_)
         return;
-    // A change at the very place of a deletion goes after what an undo brings back.
-    if (change.position >= edit_->position + edit_->inserted.size())
+    // Where it touches the edit, at either end, an undo would leave what it wrote against what lies on the edit's
+    // other side, on a line of the watch perhaps: the edit is forgotten, as the control's own record would be.
+    if (change.position > edit_->position + edit_->inserted.size())
         return;
-    if (change.position + change.removed.size() <= edit_->position)
+    if (change.position + change.removed.size() < edit_->position)
         edit_->position = edit_->position - change.removed.size() + change.inserted.size();
     else
         edit_.reset();

@@ -67,7 +67,7 @@ public:
     bool PersonEdited(std::size_t length, const TextChange& change, bool atCaret);
     // Another program made `change` in a text of `length` characters, and said it cannot be undone. The person's
     // last edit is kept, moved with the text, where the change lies apart from it, and forgotten where the change
-    // reaches into it; what the person types next is an edit of its own.
+    // reaches into it or touches it at either end; what the person types next is an edit of its own.
     void ReplacedForGood(std::size_t length, const TextChange& change);
 
     // Where a new line goes, with what text, and what becomes of the person's caret and view.

@@ -187,9 +187,10 @@ std::vector<LogOracle::Before> LogOracle::MadeToo(const Before& candidate, const
         for (const std::size_t head : {std::min(prefix, shorter - std::min(suffix, shorter)), prefix}) {
             const std::size_t tail = std::min(suffix, shorter - head);
             const std::size_t stop = to.size() - tail;  // where the two differ ends in the text now
-            if (change.position + change.removed.size() <= head)
+            // Touching where they differ, at either end, it reaches the edit, which is then forgotten.
+            if (change.position + change.removed.size() < head)
                 make(change.position);
-            if (change.position >= stop)
+            if (change.position > stop)
                 make(change.position - stop + (from.size() - tail));
             else
                 after = false;

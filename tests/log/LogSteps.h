@@ -70,17 +70,18 @@ template <class Next>
 std::vector<LogStep> RandomLogSteps(std::size_t count, Next&& next)
 {
     // As a person works: typing most, Enter often, taking edits back often, moving about and reading, and the
-    // watch ticking between; now and then another program.
+    // watch ticking between; now and then another program, most often replacing at the caret where the person
+    // types.
     static const LogStep::Kind kKinds[] = {
-        LogStep::kType,          LogStep::kType,         LogStep::kType,       LogStep::kType,
-        LogStep::kPaste,         LogStep::kBackspace,    LogStep::kBackspace,  LogStep::kDelete,
-        LogStep::kCtrlBackspace, LogStep::kCut,          LogStep::kUndo,       LogStep::kUndo,
-        LogStep::kSelect,        LogStep::kSelect,       LogStep::kClick,      LogStep::kSelectAll,
-        LogStep::kRetypeLine,    LogStep::kRetypeLine,   LogStep::kUndo,       LogStep::kMove,
-        LogStep::kMove,          LogStep::kMove,         LogStep::kMove,       LogStep::kTick,
-        LogStep::kTick,          LogStep::kTick,         LogStep::kTick,       LogStep::kOtherReplace,
-        LogStep::kOtherSelect,   LogStep::kOtherSetText, LogStep::kUnreported, LogStep::kOtherLimit,
-        LogStep::kRefusedTick,
+        LogStep::kType,          LogStep::kType,         LogStep::kType,         LogStep::kType,
+        LogStep::kPaste,         LogStep::kBackspace,    LogStep::kBackspace,    LogStep::kDelete,
+        LogStep::kCtrlBackspace, LogStep::kCut,          LogStep::kUndo,         LogStep::kUndo,
+        LogStep::kSelect,        LogStep::kSelect,       LogStep::kClick,        LogStep::kSelectAll,
+        LogStep::kRetypeLine,    LogStep::kRetypeLine,   LogStep::kUndo,         LogStep::kMove,
+        LogStep::kMove,          LogStep::kMove,         LogStep::kMove,         LogStep::kTick,
+        LogStep::kTick,          LogStep::kTick,         LogStep::kTick,         LogStep::kOtherReplace,
+        LogStep::kOtherSelect,   LogStep::kOtherSetText, LogStep::kUnreported,   LogStep::kOtherLimit,
+        LogStep::kRefusedTick,   LogStep::kOtherReplace, LogStep::kOtherReplace,
     };
     static const wchar_t* const kTexts[] = {L"a",
                                             L"b",

@@ -129,10 +129,18 @@ TEST(LogModel, EveryOrderThatBrokeTheLogKeepsItsPromises)
         {"Ctrl+Backspace twice, a tick, undo: both words come back",
          {kCtrlBackspace, kCtrlBackspace, kTick, kUndo},
          kLog + T(1)},
-        // Taken back with the note, the other program's text was lost, which it said could not be undone.
-        {"another program's replacement for good after a note: undo takes the note back and leaves it",
+        // Taken back with the note, the other program's text was lost, which it said could not be undone; then,
+        // the note taken back alone, its text was left on the line of the watch before the note.
+        {"another program's replacement for good at the end of a note: nothing is left to take back",
          {kEnter, Type(L"mynote"), OtherReplace(L"EXT", false), kUndo},
-         kLog + L"EXT"},
+         kLog + L"\r\nmynoteEXT"},
+        {"and at its start",
+         {kEnter, Type(L"mynote"), SelectBack(8, 8), OtherReplace(L"EXT", false), kUndo},
+         kLog + L"EXT\r\nmynote"},
+        // The deleted word came back before the other program's text, which was left inside the line.
+        {"and where a deletion was made",
+         {SelectBack(14, 9), kDelete, OtherReplace(L"EXT", false), kTick, kUndo},
+         L"Memo1\r\nFind! 12:00:01\r\nEXT 12:00:02" + T(1)},
         {"and one that may be undone is taken back with the note",
          {kEnter, Type(L"mynote"), OtherReplace(L"EXT", true), kUndo},
          kLog},

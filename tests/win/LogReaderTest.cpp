@@ -647,7 +647,8 @@ TEST_F(LogReader, CtrlBackspaceDeletesTheWordBeforeTheCaret)
 }
 
 // Another program's replacement sent as one that "cannot be undone" is no edit of the person's: one Ctrl+Z took it
-// back with the person's note. The note stays the person's to take back, unless the replacement reached into it.
+// back with the person's note. The note stays the person's to take back, unless the replacement reached into it or
+// touched it at either end: one that touched it was left on the line of the watch before the note.
 TEST_F(LogReader, AReplacementSentAsNotUndoableIsNeverTakenBack)
 {
     static const struct {
@@ -656,8 +657,9 @@ TEST_F(LogReader, AReplacementSentAsNotUndoableIsNeverTakenBack)
         DWORD start, stop;  // the selection it replaces, from the end
         const wchar_t* undone;
     } kReplacements[] = {
-        {"after the note, not undoable", false, 0, 0, L"Memo1\r\nFind! 12:34:50EXT"},
-        {"after the note, undoable", true, 0, 0, L"Memo1\r\nFind! 12:34:50"},
+        {"at the note's end, not undoable", false, 0, 0, L"Memo1\r\nFind! 12:34:50\r\nmynoteEXT"},
+        {"at the note's end, undoable", true, 0, 0, L"Memo1\r\nFind! 12:34:50"},
+        {"at the note's start, not undoable", false, 8, 8, L"Memo1\r\nFind! 12:34:50EXT\r\nmynote"},
         {"before the note, not undoable", false, 27, 27, L"MeEXTmo1\r\nFind! 12:34:50"},
         {"into the note, not undoable", false, 3, 1, L"Memo1\r\nFind! 12:34:50\r\nmynEXTe"},
     };
