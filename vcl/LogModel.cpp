@@ -33,6 +33,12 @@ void LogModel::TextChangedUnseen(std::size_t length)
     lineAtStart_ = false;
 }
 
+void LogModel::UndoEmptied()
+{
+    edit_.reset();
+    carryOn_ = false;
+}
+
 void LogModel::Moved(const TextChange& change)
 {
     if (!lastLine_)
@@ -59,6 +65,9 @@ bool LogModel::PersonEdited(std::size_t length, const TextChange& change, bool a
     const bool carried = carryOn_ && edit_ && atCaret && CarryOn(*edit_, change);
     if (!carried)
         edit_ = change;
+    // What was typed and deleted again at one caret is nothing to take back.
+    if (edit_->removed.empty() && edit_->inserted.empty())
+        edit_.reset();
     carryOn_ = true;
     return !carried;
 }
@@ -130,13 +139,13 @@ void LogModel::LineWentIn(std::size_t length)
         selection_ = {length, length};
 }
 
-std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const StretchReader& read)
+bool LogModel::CanUndo(std::size_t length, const StretchReader& read)
 {
     if (length != length_)
         TextChangedUnseen(length);
     if (!edit_)
-        return std::nullopt;
-    TextChange change = *edit_;
+        return false;
+    const TextChange& change = *edit_;
     // The stretch with the character on either side, whose ends must fall between whole characters.
     const std::size_t before = change.position > 0 ? 1 : 0;
     const std::size_t stop = change.position + change.inserted.size();
@@ -145,8 +154,16 @@ std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const Stret
         || stretch->compare(before, change.inserted.size(), change.inserted) != 0 || SplitsCharacter(*stretch, before)
         || SplitsCharacter(*stretch, before + change.inserted.size())) {
         TextChangedUnseen(length);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const StretchReader& read)
+{
+    if (!CanUndo(length, read))
+        return std::nullopt;
+    TextChange change = *edit_;
     // What comes back in front of a line that went into an empty text comes back as if the line had gone in after
     // it: with the break the line would have brought.
     if (lineAtStart_ && change.position == 0 && change.inserted.empty() && !change.removed.empty())

@@ -60,6 +60,9 @@ public:
     // The text, now `length` characters long, changed in a way nobody reported: nothing of the record can be
     // trusted.
     void TextChangedUnseen(std::size_t length);
+    // Another program emptied the control's undo record (EM_EMPTYUNDOBUFFER), which changes no text: the person's
+    // last edit is forgotten, and nothing else.
+    void UndoEmptied();
 
     // The person made `change` in a text of `length` characters, at a caret with nothing selected or over a
     // selection. True where it starts a new edit, false where it carries on the last one, as typing on or deleting
@@ -98,7 +101,11 @@ public:
     // must also begin and end between whole characters): then it changed unseen, the record is forgotten and
     // nothing is to be written.
     std::optional<Undo> TakeBack(std::size_t length, const StretchReader& read);
-    bool CanUndo() const { return edit_.has_value(); }
+    // Whether TakeBack would give an undo, forgetting the record as it would.
+    bool CanUndo(std::size_t length, const StretchReader& read);
+    // A record is kept: none where the model knows there is nothing to take back (it may still find, as an undo
+    // reads the text, that there is nothing).
+    bool HasEdit() const { return edit_.has_value(); }
 
     // The selection `now`, as a message to the log left it, kept whole (`SelectionKeptWhole`): the way an end was
     // going is told by where the message before, or a line the caret followed, left it. What it gives is where

@@ -98,17 +98,26 @@ void TMemo::ReplaceSelection(std::wstring_view text, bool undoable) const
     ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 
-// An edit the program makes without undo empties the control's own record, and with it the Undo that the
-// control's context menu offers. Which record the menu reads, and that its Undo then sends WM_UNDO, which the
-// memo takes, is observed, not documented: the last character, replaced by itself, refills the control's record
-// while the model has an edit to take back, so the menu offers it; where the menu's Undo acted on the control's
-// own record instead, it would leave the text as it is, though perhaps with the caret at its end.
-void TMemo::OfferUndo(std::size_t at) const
+// An edit the program makes without undo empties the control's own record, while the model may still hold an edit
+// to take back: the last character, replaced by itself, refills it, the selection and the view put back as they
+// stood. Were the menu's Undo to act on the control's own record after all, it would leave the text as it is,
+// though perhaps with the caret at its end.
+void TMemo::RefillUndoRecord()
 {
-    if (!model_.CanUndo() || at == 0)
-        return;
-    if (const std::optional<std::wstring> last = Read(at - 1, at))
-        Replace(at - 1, at, *last, true);
+    const TextRange range = SelectedRange();
+    const LRESULT firstVisible = FirstVisibleLine();
+    const std::size_t length = TextLength();
+    const HeldDrawing held(Handle(), RDW_INVALIDATE, controlProc_);
+    const LogSelection selection = TakeSelection(range);
+    if (length == 0) {
+        // Nothing to replace: a space typed and deleted again.
+        Replace(0, 0, L" ", true);
+        Replace(0, 1, L"", true);
+    } else if (const std::optional<std::wstring> last = Read(length - 1, length)) {
+        Replace(length - 1, length, *last, true);
+    }
+    Select(selection);
+    PutViewBack(firstVisible);
 }
 
 // Measured once per font from where two lines start; 0 where the first visible line has no next with text
@@ -182,7 +191,6 @@ void TMemo::AppendLine(std::wstring_view line)
         ReplaceSelection(append.text, false);
         const std::size_t newEnd = TextLength();
         model_.LineWentIn(newEnd);
-        OfferUndo(newEnd);
         ScrollToLastLine();
         return;
     }
@@ -192,7 +200,6 @@ void TMemo::AppendLine(std::wstring_view line)
     // What went in is read, not assumed: a control short of memory takes nothing.
     const std::size_t newEnd = TextLength();
     model_.LineWentIn(newEnd);
-    OfferUndo(newEnd);
     Select(append.caretFollows ? LogSelection{newEnd, newEnd} : selection);
     if (append.viewFollows)
         ScrollToLastLine();

@@ -63,6 +63,14 @@ private:
     bool Undo();
     // Tells the model where the text changed in a way the memo did not see.
     void NoticeUnseenEdits();
+    // An undo would take something back.
+    bool CanUndo();
+    // Keeps the control's own undo record, which its context menu reads, in step with the model's: filled where
+    // there is an edit to take back, empty where there is none.
+    void OfferUndoToMenu();
+    // Empties the control's own record where the model has no edit, so that the menu never offers an Undo that
+    // does nothing.
+    void EmptyUndoRecordWithoutEdit() const;
     // The program set the whole text to `text`.
     void TextSet(std::wstring_view text);
     // Moves an end of the selection that a key, a click or another program left between the two halves of a
@@ -84,9 +92,8 @@ private:
     // taking it back or not.
     void Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const;
     void ReplaceSelection(std::wstring_view text, bool undoable) const;
-    // Keeps the control's own undo record in step with the model's, for what reads it: the character before `at`
-    // is replaced by itself, which leaves the caret at `at`.
-    void OfferUndo(std::size_t at) const;
+    // Refills the control's own undo record, the text, the selection and the view left as they stand.
+    void RefillUndoRecord();
     LRESULT FirstVisibleLine() const { return ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0); }
     // Scrolls back to where the view stood with `firstVisible` at its top.
     void PutViewBack(LRESULT firstVisible) const;
@@ -111,6 +118,8 @@ private:
     int lineHeight_ = 0;
     // How deep the memo's window procedure is in messages the control sends itself while handling one.
     int messageDepth_ = 0;
+    // The modify flag as another program sets and reads it: the control's own is the memo's.
+    bool modified_ = false;
     // The selection as an input method's composition began, where one is being made; a caret at its start once the
     // composition has replaced it.
     std::optional<TextRange> composition_;

@@ -64,9 +64,12 @@ LRESULT CALLBACK TMemo::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     try {
         const Nesting nesting(memo->messageDepth_);
         const LRESULT result = memo->Message(message, wParam, lParam);
-        // Whatever moved the selection (a key, a click, a drag, another program), once the control is done.
-        if (nesting.Outermost() && message != WM_NCDESTROY)
+        // Whatever moved the selection (a key, a click, a drag, another program), once the control is done; and
+        // whatever made the model forget the person's edit.
+        if (nesting.Outermost() && message != WM_NCDESTROY) {
             memo->KeepSelectionWhole();
+            memo->EmptyUndoRecordWithoutEdit();
+        }
         return result;
     } catch (...) {
         memo->owner_.ShowException(std::current_exception());
@@ -121,10 +124,23 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_UNDO:
         return Undo();
     case EM_CANUNDO:
-        NoticeUnseenEdits();
-        return model_.CanUndo();
+        return CanUndo();
     case EM_EMPTYUNDOBUFFER:
-        model_.TextChangedUnseen(TextLength());
+        // "Resets the undo flag": the text, and the watch's last line in it, stay as they were.
+        NoticeUnseenEdits();
+        model_.UndoEmptied();
+        break;
+    // The log keeps the control's own flag to find the changes it did not see; the flag another program sets and
+    // reads is kept apart, and setting it changes nothing of the text.
+    case EM_SETMODIFY:
+        NoticeUnseenEdits();
+        modified_ = wParam != 0;
+        return 0;
+    case EM_GETMODIFY:
+        NoticeUnseenEdits();
+        return modified_;
+    case WM_CONTEXTMENU:
+        OfferUndoToMenu();
         break;
     case WM_GETOBJECT:
         AccessibleObjectAsked();
@@ -152,6 +168,7 @@ void TMemo::TextSet(std::wstring_view text)
 {
     model_.TextSet(text);
     ControlProc(EM_SETMODIFY, FALSE, 0);
+    modified_ = false;
 }
 
 // The memo clears the modify flag after each edit it makes or records; the control sets it whenever the text
@@ -163,6 +180,32 @@ void TMemo::NoticeUnseenEdits()
         return;
     model_.TextChangedUnseen(TextLength());
     ControlProc(EM_SETMODIFY, FALSE, 0);
+    modified_ = true;
+}
+
+bool TMemo::CanUndo()
+{
+    NoticeUnseenEdits();
+    return model_.CanUndo(TextLength(), [this](std::size_t start, std::size_t stop) { return Read(start, stop); });
+}
+
+// That the control's context menu offers Undo from the control's own record, read as it opens, is observed (Wine's
+// control does so), not documented; its Undo sends WM_UNDO, which the memo takes.
+void TMemo::OfferUndoToMenu()
+{
+    const bool canUndo = CanUndo();
+    if (canUndo != static_cast<bool>(ControlProc(EM_CANUNDO, 0, 0))) {
+        if (canUndo)
+            RefillUndoRecord();
+        else
+            ControlProc(EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+}
+
+void TMemo::EmptyUndoRecordWithoutEdit() const
+{
+    if (!model_.HasEdit() && ControlProc(EM_CANUNDO, 0, 0))
+        ControlProc(EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
 LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backwards)
@@ -196,6 +239,7 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     if (!changed)
         return result;
     ControlProc(EM_SETMODIFY, FALSE, 0);
+    modified_ = true;
     const std::size_t newLength = TextLength();
     const std::optional<std::wstring> after
         = to + newLength >= from + length ? Read(from, to + newLength - length) : std::nullopt;
@@ -214,7 +258,6 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     // "The operation cannot be undone": no edit of the person's, and Ctrl+Z never takes it back.
     if (message == EM_REPLACESEL && !wParam) {
         model_.ReplacedForGood(length, *change);
-        OfferUndo(SelectedRange().stop);
         return result;
     }
     model_.PersonEdited(length, *change, over.start == over.stop);
@@ -232,6 +275,7 @@ void TMemo::DeleteForPerson(std::size_t start, std::size_t stop, bool atCaret)
     // Undoable, as the control's own deletion would be, so that its context menu offers Undo.
     const std::size_t length = TextLength();
     Replace(start, stop, L"", true);
+    modified_ = true;
     model_.PersonEdited(length, {start, *removed, L""}, atCaret);
 }
 
@@ -301,6 +345,7 @@ bool TMemo::Undo()
         return false;
     // Undoable, so that the control's own record, which its context menu reads, holds the way back too.
     Replace(undo->start, undo->stop, undo->text, true);
+    modified_ = true;
     Select(undo->selection);
     ControlProc(EM_SCROLLCARET, 0, 0);
     return true;

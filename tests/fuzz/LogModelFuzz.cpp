@@ -17,9 +17,9 @@ namespace {
 void PrintSteps(const std::vector<LogStep>& steps)
 {
     static const char* const kKinds[]
-        = {"Type",        "Paste",        "Backspace",  "Delete",     "CtrlBackspace", "Cut",  "Undo",
-           "Select",      "Click",        "SelectAll",  "RetypeLine", "Move",          "Tick", "OtherReplace",
-           "OtherSelect", "OtherSetText", "OtherLimit", "Unreported", "RefusedTick"};
+        = {"Type",        "Paste",        "Backspace",  "Delete",         "CtrlBackspace", "Cut",        "Undo",
+           "Select",      "Click",        "SelectAll",  "RetypeLine",     "Move",          "Tick",       "OtherReplace",
+           "OtherSelect", "OtherSetText", "OtherLimit", "OtherEmptyUndo", "Unreported",    "RefusedTick"};
     static const char* const kKeys[] = {"Left",      "Right",    "Up",     "Down",     "Home",    "End",
                                         "Ctrl+Home", "Ctrl+End", "PageUp", "PageDown", "WheelUp", "WheelDown"};
     for (const LogStep& step : steps) {

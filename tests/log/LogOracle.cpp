@@ -150,6 +150,19 @@ bool LogOracle::MadeForGood(const State& after, const std::optional<vcl::TextCha
     return reached;
 }
 
+void LogOracle::UndoEmptied(const State& after)
+{
+    if (after.text != now_.text)
+        Fault("emptying the undo record changed the text to " + Shown(after.text));
+    candidates_.clear();
+    lastWasUndo_ = false;
+    typingOnAt_.reset();
+    lastEditEnd_.reset();
+    reachedUnseen_ = false;
+    now_ = after;
+    Check();
+}
+
 void LogOracle::Unreported(const State& after)
 {
     unreportedGrowth_ += static_cast<long>(after.text.size()) - static_cast<long>(now_.text.size());

@@ -54,6 +54,8 @@ public:
     // cannot tell it from nothing without reading the text: a caret at the end may then follow the next line, though
     // the last line is no longer the watch's, whole.
     void Unreported(const State& after);
+    // Another program emptied the undo record: no undo may change the text until the person edits again.
+    void UndoEmptied(const State& after);
     // The text was set whole, as the program sets it.
     void Reset(const State& after);
     // The person asked for an undo, or for a redo, which is an undo after an undo.

@@ -26,10 +26,11 @@ struct LogStep {
         kTick,        // a line of the watch
         // Another program's messages, positions counted back from the end in code units, as a program may send
         // them whatever the characters.
-        kOtherReplace,  // EM_REPLACESEL with `text`, undoable where `undoable`
-        kOtherSelect,   // EM_SETSEL from `anchor` to `caret`
-        kOtherSetText,  // WM_SETTEXT with `text`
-        kOtherLimit,    // EM_SETLIMITTEXT to the text's length, `anchor` more and `caret` fewer: above or below it
+        kOtherReplace,    // EM_REPLACESEL with `text`, undoable where `undoable`
+        kOtherSelect,     // EM_SETSEL from `anchor` to `caret`
+        kOtherSetText,    // WM_SETTEXT with `text`
+        kOtherLimit,      // EM_SETLIMITTEXT to the text's length, `anchor` more and `caret` fewer: above or below it
+        kOtherEmptyUndo,  // EM_EMPTYUNDOBUFFER
         // A change the log is not told of, as a message it did not take for an edit could make: the last
         // `anchor` characters give way to `text`. Only a log without a window plays it.
         kUnreported,
@@ -81,7 +82,7 @@ std::vector<LogStep> RandomLogSteps(std::size_t count, Next&& next)
         LogStep::kMove,          LogStep::kMove,         LogStep::kMove,         LogStep::kTick,
         LogStep::kTick,          LogStep::kTick,         LogStep::kTick,         LogStep::kOtherReplace,
         LogStep::kOtherSelect,   LogStep::kOtherSetText, LogStep::kUnreported,   LogStep::kOtherLimit,
-        LogStep::kRefusedTick,   LogStep::kOtherReplace, LogStep::kOtherReplace,
+        LogStep::kRefusedTick,   LogStep::kOtherReplace, LogStep::kOtherReplace, LogStep::kOtherEmptyUndo,
     };
     static const wchar_t* const kTexts[] = {L"a",
                                             L"b",

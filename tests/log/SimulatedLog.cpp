@@ -208,6 +208,12 @@ void SimulatedLog::OtherSetText(std::wstring_view text)
     oracle_.Reset(State());
 }
 
+void SimulatedLog::OtherEmptyUndo()
+{
+    model_.UndoEmptied();
+    oracle_.UndoEmptied(State());
+}
+
 void SimulatedLog::Unreported(std::size_t start, std::wstring_view text)
 {
     start = SnapToCharacter(text_, start);
@@ -292,6 +298,9 @@ std::optional<vcl::LogModel::Append> SimulatedLog::Play(const LogStep& step, boo
         break;
     case LogStep::kUnreported:
         Unreported(at(step.anchor), step.text);
+        break;
+    case LogStep::kOtherEmptyUndo:
+        OtherEmptyUndo();
         break;
     case LogStep::kOtherLimit:
         OtherLimit(text_.size() + step.anchor - std::min(step.caret, text_.size() + step.anchor));

@@ -36,6 +36,7 @@ public:
     // EM_SETLIMITTEXT: the person's typing and another program's replacements go in as far as `limit` allows,
     // 0 lifting it.
     void OtherLimit(std::size_t limit) { limit_ = limit ? limit : kNoLimit; }
+    void OtherEmptyUndo();
     // The characters from `start` to the end give way to `text`, and the model is not told.
     void Unreported(std::size_t start, std::wstring_view text);
 

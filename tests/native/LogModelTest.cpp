@@ -57,6 +57,7 @@ LogStep OtherLimit(std::size_t above, std::size_t below)
     return {LogStep::kOtherLimit, L"", above, below};
 }
 const LogStep kRefusedTick{LogStep::kRefusedTick, L""};
+const LogStep kOtherEmptyUndo{LogStep::kOtherEmptyUndo, L""};
 
 // "Memo1" and lines of the watch, as the log starts and grows.
 const std::wstring kLog = L"Memo1\r\nFind! 12:00:01\r\nFind! 12:00:02";
@@ -164,6 +165,9 @@ TEST(LogModel, EveryOrderThatBrokeTheLogKeepsItsPromises)
         {"a line the control refused: the note stays to take back",
          {kEnter, Type(L"note"), kRefusedTick, kTick, kUndo},
          kLog + T(2)},
+        {"another program emptied the undo record: nothing to take back",
+         {kEnter, Type(L"note"), kOtherEmptyUndo, kTick, kUndo},
+         kLog + L"\r\nnote" + T(1)},
         {"an undo after a change unseen before it writes nothing",
          {kEnter, Type(L"mynote"), Unreported(40, L"!" + kLog.substr(5) + L"\r\nmynote"), kUndo},
          L"Memo1!\r\nFind! 12:00:01\r\nFind! 12:00:02\r\nmynote"},
@@ -215,6 +219,8 @@ TEST(LogModel, ALineMovesTheCaretOnlyFromTheEndOfTheWatchsOwnLine)
     } kCarets[] = {
         {"at the end of the watch's line", kLog, {}, true},
         {"at the end of the program's first line", L"Memo1", {}, true},
+        // Emptying the undo record was taken for a change unseen, which forgot the watch's last line too.
+        {"at the end of the watch's line, the undo record emptied by another program", kLog, {kOtherEmptyUndo}, true},
         {"in an empty log", L"", {}, true},
         {"at the end of a note typed after the watch's line", kLog, {Type(L"x")}, false},
         {"on the empty line Enter made", kLog, {kEnter}, false},

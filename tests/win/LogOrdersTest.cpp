@@ -343,6 +343,12 @@ protected:
             SendFromElsewhere(EM_SETLIMITTEXT, length + step.anchor - std::min(step.caret, length + step.anchor), 0);
             break;
         }
+        case LogStep::kOtherEmptyUndo:
+            doing_ = Doing::kMoving;
+            SendFromElsewhere(EM_EMPTYUNDOBUFFER, 0, 0);
+            See();
+            oracle_->UndoEmptied(Read());
+            break;
         case LogStep::kUnreported:
             // Every message that changes the text passes through the log: nothing here goes unreported.
         case LogStep::kRefusedTick:

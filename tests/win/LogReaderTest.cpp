@@ -748,8 +748,48 @@ TEST_F(LogReader, AnUndoWhoseTextChangedUnseenWritesNothing)
         control(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.replacement));
         control(EM_SETMODIFY, FALSE, 0);
         const std::wstring changed = Form1->Memo1->Text();
+        // The control kept its own record of the change, and its menu offered an Undo that did nothing.
+        EXPECT_FALSE(OpenContextMenu(memo_, {VK_ESCAPE}).undoOffered) << "the menu offers an Undo that does nothing";
         SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
         EXPECT_EQ(Form1->Memo1->Text(), changed);
+    }
+}
+
+// What another program says of the undo record or of the modify flag changes no text. EM_EMPTYUNDOBUFFER was taken
+// for a change unseen, which forgot that the last line was the watch's, and a caret at its end stopped following;
+// EM_SETMODIFY set the flag the log finds unseen changes by, with the same end. The one forgets the person's edit and
+// nothing else, the other nothing, and the flag reads back as set.
+TEST_F(LogReader, AnotherProgramsUndoAndModifyMessagesForgetOnlyWhatTheySay)
+{
+    static const struct {
+        const char* message;
+        UINT number;
+        WPARAM wParam;
+        bool undone;  // Ctrl+Z takes the note back afterwards
+    } kMessages[] = {
+        {"EM_EMPTYUNDOBUFFER", EM_EMPTYUNDOBUFFER, 0, false},
+        {"EM_SETMODIFY, set", EM_SETMODIFY, TRUE, true},
+        {"EM_SETMODIFY, cleared", EM_SETMODIFY, FALSE, true},
+    };
+    for (const auto& m : kMessages) {
+        SCOPED_TRACE(m.message);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        ASSERT_TRUE(SendFromAnotherThread(memo_, m.number, m.wParam, 0));
+        Form1->Memo1->AppendLine(L"Find! 12:34:51");
+        const DWORD end = GetWindowTextLengthW(memo_);
+        EXPECT_EQ(Selection(), std::make_pair(end, end)) << "the caret at the end stopped following";
+
+        Type(L"\rnote");
+        const std::wstring noted = Form1->Memo1->Text();
+        ASSERT_TRUE(SendFromAnotherThread(memo_, m.number, m.wParam, 0));
+        if (m.number == EM_SETMODIFY) {
+            EXPECT_EQ(SendFromAnotherThread(memo_, EM_GETMODIFY, 0, 0), static_cast<LRESULT>(m.wParam));
+        }
+        EXPECT_EQ(OpenContextMenu(memo_, {VK_ESCAPE}).undoOffered, m.undone);
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(), m.undone ? L"Memo1\r\nFind! 12:34:50\r\nFind! 12:34:51" : noted);
     }
 }
 
