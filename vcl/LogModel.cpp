@@ -22,6 +22,7 @@ void LogModel::TextSet(std::wstring_view text)
     carryOn_ = false;
     lastLine_ = Span{lastBreak == std::wstring_view::npos ? 0 : lastBreak + 1, text.size()};
     lineAtStart_ = false;
+    composition_.reset();
 }
 
 void LogModel::TextChangedUnseen(std::size_t length)
@@ -29,6 +30,7 @@ void LogModel::TextChangedUnseen(std::size_t length)
     length_ = length;
     edit_.reset();
     carryOn_ = false;
+    composition_.reset();
     lastLine_.reset();
     lineAtStart_ = false;
 }
@@ -37,6 +39,22 @@ void LogModel::UndoEmptied()
 {
     edit_.reset();
     carryOn_ = false;
+    composition_.reset();
+}
+
+void LogModel::CompositionBegan()
+{
+    composition_ = Composition{edit_, carryOn_, std::nullopt};
+}
+
+void LogModel::CompositionEnded()
+{
+    if (composition_ && composition_->made && composition_->made->removed.empty()
+        && composition_->made->inserted.empty()) {
+        edit_ = composition_->edit;
+        carryOn_ = composition_->carryOn;
+    }
+    composition_.reset();
 }
 
 void LogModel::Moved(const TextChange& change)
@@ -61,6 +79,12 @@ bool LogModel::PersonEdited(std::size_t length, const TextChange& change, bool a
     if (change.position == 0)
         lineAtStart_ = false;
     length_ = length_ - change.removed.size() + change.inserted.size();
+    if (composition_) {
+        if (!composition_->made)
+            composition_->made = change;
+        else if (!CarryOn(*composition_->made, change))
+            composition_.reset();
+    }
     // A selection deleted or typed over is an edit of its own, as the edit control's own undo takes it.
     const bool carried = carryOn_ && edit_ && atCaret && CarryOn(*edit_, change);
     if (!carried)
@@ -81,6 +105,7 @@ void LogModel::ReplacedForGood(std::size_t length, const TextChange& change)
     Moved(change);
     length_ = length_ - change.removed.size() + change.inserted.size();
     carryOn_ = false;
+    composition_.reset();
     if (!edit_)
         return;
     // Where it touches the edit, at either end, an undo would leave what it wrote against what lies on the edit's
@@ -175,6 +200,7 @@ std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const Stret
     length_ = length_ - undo.removed.size() + undo.inserted.size();
     edit_ = undo;
     carryOn_ = false;
+    composition_.reset();
     return Undo{change.position,
                 change.position + change.inserted.size(),
                 change.removed,

@@ -68,6 +68,11 @@ public:
     // selection. True where it starts a new edit, false where it carries on the last one, as typing on or deleting
     // on at the same caret does.
     bool PersonEdited(std::size_t length, const TextChange& change, bool atCaret);
+    // The person began an input method's composition, which Wine's control writes into the text as it is made, in
+    // steps told as edits of the person's; and ended it. A composition that ends with nothing (cancelled) leaves the
+    // record as it was before it began.
+    void CompositionBegan();
+    void CompositionEnded();
     // Another program made `change` in a text of `length` characters, and said it cannot be undone. The person's
     // last edit is kept, moved with the text, where the change lies apart from it, and forgotten where the change
     // reaches into it or touches it at either end; what the person types next is an edit of its own.
@@ -133,6 +138,14 @@ private:
     bool lineAtStart_ = false;
     // Where the last message to the log, or the last line the caret followed, left the selection.
     TextRange selection_;
+    // While a composition is being made: the record as it began, and what its steps made of the text so far, while
+    // they carry on from one another and nothing else changed the record.
+    struct Composition {
+        std::optional<TextChange> edit;
+        bool carryOn = false;
+        std::optional<TextChange> made;
+    };
+    std::optional<Composition> composition_;
     // The line AppendLine placed, until the model is told what went in: the text's length before it and with all
     // of it, the line's own length, and whether the caret follows it.
     struct Placed {

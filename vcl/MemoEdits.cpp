@@ -147,7 +147,13 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_IME_STARTCOMPOSITION:
         composition_ = SelectedRange();
+        model_.CompositionBegan();
         break;
+    case WM_IME_ENDCOMPOSITION: {
+        const LRESULT result = RecordEdit(message, wParam, lParam, false);
+        model_.CompositionEnded();
+        return result;
+    }
     case WM_SETTEXT: {
         // The text it was given, where the control took it: one it refused changed nothing.
         const LRESULT result = ControlProc(message, wParam, lParam);

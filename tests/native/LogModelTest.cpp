@@ -322,6 +322,50 @@ TEST(LogModel, ALineThatWentInShortKeepsThePersonsEditAndTheNextGoesOnALineOfIts
     }
 }
 
+// Wine's control writes an input method's composition into the text as it is made and deletes it when it is
+// cancelled: a cancelled composition apart from the person's last edit started an edit of its own and left it
+// empty, and the last edit could no longer be taken back. One that ends with nothing leaves the record as it was.
+TEST(LogModel, ACompositionThatEndsWithNothingLeavesTheRecordAsItWas)
+{
+    struct Undone {
+        std::size_t start, stop;
+        std::wstring text;
+    };
+    static const struct {
+        const char* composition;
+        bool overSelection;  // its first step replaces a selection
+        std::vector<vcl::TextChange> steps;
+        Undone undone;  // what an undo then replaces, with what, in "ab\r\nnote" and the steps
+    } kCompositions[] = {
+        {"cancelled apart from the last edit", false, {{4, L"", L"x"}, {4, L"x", L"xy"}, {4, L"xy", L""}}, {2, 8, L""}},
+        {"cancelled at the last edit's end", false, {{8, L"", L"x"}, {8, L"x", L"xy"}, {8, L"xy", L""}}, {2, 8, L""}},
+        {"completed apart from it", false, {{4, L"", L"x"}, {4, L"x", L"xy"}}, {4, 6, L""}},
+        {"cancelled over a selection, which stays deleted",
+         true,
+         {{5, L"ot", L"x"}, {5, L"x", L"xy"}, {5, L"xy", L""}},
+         {5, 5, L"ot"}},
+    };
+    for (const auto& c : kCompositions) {
+        SCOPED_TRACE(c.composition);
+        vcl::LogModel model(L"ab");
+        std::wstring text = L"ab\r\nnote";
+        model.PersonEdited(2, {2, L"", L"\r\nnote"}, true);
+        model.CompositionBegan();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const vcl::TextChange& step = c.steps[i];
+            model.PersonEdited(text.size(), step, i > 0 || !c.overSelection);
+            text.replace(step.position, step.removed.size(), step.inserted);
+        }
+        model.CompositionEnded();
+        const std::optional<vcl::LogModel::Undo> undo = model.TakeBack(
+            text.size(), [&](std::size_t start, std::size_t stop) { return text.substr(start, stop - start); });
+        ASSERT_TRUE(undo);
+        EXPECT_EQ(undo->start, c.undone.start);
+        EXPECT_EQ(undo->stop, c.undone.stop);
+        EXPECT_EQ(undo->text, c.undone.text);
+    }
+}
+
 TEST(LogModel, TheViewFollowsOnlyWhereTheEndWasInView)
 {
     for (bool inView : {true, false}) {

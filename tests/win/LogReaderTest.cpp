@@ -794,20 +794,26 @@ TEST_F(LogReader, AnotherProgramsUndoAndModifyMessagesForgetOnlyWhatTheySay)
 }
 
 // Wine's control writes an input method's composition into the text as it is made, and deletes it as it is
-// cancelled: the deletion is seen, and the person's note before it stays theirs to take back. A composition over a
-// selection replaces it as typing does: one undo brings the selection back, and only that.
+// cancelled: the deletion is seen, and the person's note before it stays theirs to take back, wherever the
+// composition was made. A composition over a selection replaces it as typing does: one undo brings the selection
+// back, and only that.
 TEST_F(LogReader, ACompositionIsAnEditOfItsOwnWhetherCancelledOrCompleted)
 {
     static const struct {
         const char* composition;
-        DWORD selected;  // characters at the end of the note, selected before it begins
+        DWORD back;      // where the caret stands before it begins, counted back from the end of the note
+        DWORD selected;  // characters before the caret, selected before it begins
         DWORD how;       // how it ends
         const wchar_t* composed;
         const wchar_t* undone;
     } kCompositions[] = {
-        {"cancelled at the caret", 0, CPS_CANCEL, L"Memo1\r\nFind! 12:34:50\r\nnote", L"Memo1\r\nFind! 12:34:50"},
+        {"cancelled at the caret", 0, 0, CPS_CANCEL, L"Memo1\r\nFind! 12:34:50\r\nnote", L"Memo1\r\nFind! 12:34:50"},
+        // Its first step started an edit of its own, which the cancelled composition left empty: Ctrl+Z did nothing,
+        // and the note could no longer be taken back.
+        {"cancelled at the note's start", 4, 0, CPS_CANCEL, L"Memo1\r\nFind! 12:34:50\r\nnote",
+         L"Memo1\r\nFind! 12:34:50"},
         // Taken for an edit at the caret, it carried on the note's typing, and one undo took both back.
-        {"completed over the note's end", 2, CPS_COMPLETE, L"Memo1\r\nFind! 12:34:50\r\nnoxy",
+        {"completed over the note's end", 0, 2, CPS_COMPLETE, L"Memo1\r\nFind! 12:34:50\r\nnoxy",
          L"Memo1\r\nFind! 12:34:50\r\nnote"},
     };
     for (const auto& c : kCompositions) {
@@ -817,11 +823,12 @@ TEST_F(LogReader, ACompositionIsAnEditOfItsOwnWhetherCancelledOrCompleted)
         CtrlEnd();
         Type(L"\rnote");
         const DWORD end = GetWindowTextLengthW(memo_);
-        SendMessageW(memo_, EM_SETSEL, end, end - c.selected);
+        SendMessageW(memo_, EM_SETSEL, end - c.back, end - c.back - c.selected);
         const HIMC context = ImmGetContext(memo_);
         ASSERT_TRUE(context);
         ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(L"xy"), 4, nullptr, 0));
-        ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().ends_with(L"xy"); }, 2s)) << "no composition";
+        ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().find(L"xy") != std::wstring::npos; }, 2s))
+            << "no composition";
         ImmNotifyIME(context, NI_COMPOSITIONSTR, c.how, 0);
         ImmReleaseContext(memo_, context);
         ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text() == c.composed; }, 2s))
