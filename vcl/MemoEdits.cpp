@@ -102,8 +102,8 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
         }
         // Ctrl+Backspace deletes the word before the caret, as text boxes do today; the plain control types a box
         // for it on Windows and does nothing under Wine.
-        if (message == WM_CHAR
-            && (wParam == kCtrlBackspace || (wParam == VK_BACK && Held(VK_CONTROL) && Held(VK_BACK)))) {
+        if (message == WM_CHAR && (wParam == kCtrlBackspace || (wParam == VK_BACK && Held(VK_BACK)))
+            && Held(VK_CONTROL)) {
             DeleteWordBefore();
             return 0;
         }
@@ -300,27 +300,25 @@ bool TMemo::DeleteWholeCharacter(bool backwards)
     return true;
 }
 
+// Ctrl+Backspace deletes back to where Ctrl+Left goes in the same log, so that the two keys never disagree, whatever
+// the control's rule for words (Wine's stops where a line may break; today's Windows' also at punctuation). The plain
+// edit control has no message that tells where a word starts (EM_FINDWORDBREAK is the rich edit's), so it is asked
+// by carrying out Ctrl+Left itself, with Ctrl held as it is for this key; at a line's start that is the line break
+// before it. An end that fell inside a character would take the whole character.
 void TMemo::DeleteWordBefore()
 {
     const TextRange range = SelectedRange();
     if (range.start != range.stop)
         return DeleteForPerson(range.start, range.stop, false);
-    const std::size_t caret = range.start;
-    // The line the caret stands on, from the break before it: a long line wraps over several of the control's.
-    LRESULT line = ControlProc(EM_LINEFROMCHAR, caret, 0);
-    std::size_t lineStart = ControlProc(EM_LINEINDEX, line, 0);
-    while (line > 0 && Read(lineStart - 1, lineStart) != L"\n")
-        lineStart = ControlProc(EM_LINEINDEX, --line, 0);
-    if (caret == lineStart) {
-        // At a line's start the line break before it goes, and the line joins the one before.
-        if (caret > 0)
-            DeleteForPerson(caret - (caret >= 2 && Read(caret - 2, caret) == L"\r\n" ? 2 : 1), caret, true);
+    const LPARAM leftArrow = 1 | static_cast<LPARAM>(MapVirtualKeyW(VK_LEFT, MAPVK_VK_TO_VSC)) << 16 | 1 << 24;
+    ControlProc(WM_KEYDOWN, VK_LEFT, leftArrow);
+    std::size_t start = SelectedRange().start;
+    if (start >= range.start)
         return;
-    }
-    const std::optional<std::wstring> text = Read(lineStart, caret);
-    if (!text)
-        return model_.TextChangedUnseen(TextLength());
-    DeleteForPerson(lineStart + WordStartBefore(*text), caret, true);
+    const std::optional<std::wstring> around = start > 0 ? Read(start - 1, start + 1) : std::nullopt;
+    if (around && SplitsCharacter(*around, 1))
+        --start;
+    DeleteForPerson(start, range.start, true);
 }
 
 void TMemo::KeepSelectionWhole()

@@ -7,6 +7,17 @@
 
 #include "vcl/TextChange.h"
 
+std::size_t WordLeftOf(std::wstring_view line)
+{
+    const auto space = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    std::size_t start = line.size();
+    while (start > 0 && space(line[start - 1]))
+        --start;
+    while (start > 0 && !space(line[start - 1]))
+        --start;
+    return start;
+}
+
 SimulatedLog::SimulatedLog(std::wstring text)
     : text_(std::move(text)),
       selection_{text_.size(), text_.size()},
@@ -92,7 +103,7 @@ void SimulatedLog::CtrlBackspace()
         return Backspace();
     const std::size_t lineStart = text_.find_last_of(L'\n', selection_.caret - 1) + 1;
     const std::wstring_view line = std::wstring_view(text_).substr(lineStart, selection_.caret - lineStart);
-    Replace(lineStart + vcl::WordStartBefore(line), selection_.caret, L"", true);
+    Replace(lineStart + WordLeftOf(line), selection_.caret, L"", true);
 }
 
 void SimulatedLog::Cut()

@@ -9,6 +9,10 @@
 #include "tests/log/LogSteps.h"
 #include "vcl/LogModel.h"
 
+// Where the stand-in control's Ctrl+Left goes from the end of `line`, a line's text up to the caret: back over the
+// spaces and tabs before it, then over the word before them. 0 where the caret stands at the line's start.
+std::size_t WordLeftOf(std::wstring_view line);
+
 // The log without a window: a plain stand-in for the edit control that takes the person's keys as the control
 // does and keeps characters whole as the log's window code does, told to `vcl::LogModel` and answered as the log's
 // window code does, every step shown to a `LogOracle`. It has no view: the page keys and the wheel move nothing.
@@ -20,7 +24,7 @@ public:
     void Type(std::wstring_view typed);  // one key's character, or a paste
     void Backspace();
     void Delete();
-    void CtrlBackspace();
+    void CtrlBackspace();  // back to where Ctrl+Left goes, as the log deletes it
     void Cut();
     void Undo();
     // Puts the anchor and the caret where a click or the keys could: never inside a line break or a character.

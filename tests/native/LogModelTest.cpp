@@ -374,4 +374,26 @@ TEST(LogModel, TheViewFollowsOnlyWhereTheEndWasInView)
     }
 }
 
+// The stand-in control's own Ctrl+Left, which its Ctrl+Backspace deletes back to, never stops inside a character.
+TEST(SimulatedLog, CtrlLeftGoesBackOverTheSpacesAndTheWordBeforeThem)
+{
+    static const struct {
+        std::wstring_view line;  // up to the caret
+        std::size_t start;
+    } kCases[] = {
+        {L"abc def", 4},
+        {L"abc def   ", 4},
+        {L"abc\tdef", 4},
+        {L"   ", 0},
+        {L"", 0},
+        {L"word", 0},
+        {L"x \xD83D\xDE00\xD83D\xDE01", 2},
+        {L"a.b,c", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)));
+        EXPECT_EQ(WordLeftOf(c.line), c.start);
+    }
+}
+
 }  // namespace

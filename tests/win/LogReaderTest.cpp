@@ -646,6 +646,35 @@ TEST_F(LogReader, CtrlBackspaceDeletesTheWordBeforeTheCaret)
     }
 }
 
+// Ctrl+Backspace deletes back to where Ctrl+Left goes in the same log, so the two keys never disagree: it took back
+// to the last space, where Ctrl+Left stops wherever a line may break (Wine's control) or at punctuation (today's
+// Windows). From the end of each line, word by word to its start and then over the break before it.
+TEST_F(LogReader, CtrlBackspaceDeletesBackToWhereCtrlLeftGoes)
+{
+    static const wchar_t* const kLines[] = {
+        L"Find! 12:34:56", L"Memo1",      L"well-known",         L"path/to/file",
+        L"e-mail: x@y.z",  L"ab  cd\tef", L"\x65E5\x672C\x8A9E", L"x \xD83D\xDE00\xD83D\xDE01",
+    };
+    for (const wchar_t* line : kLines) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(line)));
+        const std::wstring text = L"Memo1\r\nFind! 12:34:50\r\n" + std::wstring(line);
+        SetFocus(memo_);
+        for (DWORD caret = static_cast<DWORD>(text.size()); caret > 22;) {
+            SetWindowTextW(memo_, text.c_str());
+            SendMessageW(memo_, EM_SETSEL, caret, caret);
+            Press(VK_LEFT, VK_CONTROL);
+            const DWORD left = Selection().first;
+            ASSERT_LT(left, caret) << "Ctrl+Left did not move from " << caret;
+            SetWindowTextW(memo_, text.c_str());
+            SendMessageW(memo_, EM_SETSEL, caret, caret);
+            Press(VK_BACK, VK_CONTROL, 0x7F);
+            EXPECT_EQ(Form1->Memo1->Text(), text.substr(0, left) + text.substr(caret))
+                << "Ctrl+Left went from " << caret << " to " << left;
+            caret = left;
+        }
+    }
+}
+
 // Another program's replacement sent as one that "cannot be undone" is no edit of the person's: one Ctrl+Z took it
 // back with the person's note. The note stays the person's to take back, unless the replacement reached into it or
 // touched it at either end: one that touched it was left on the line of the watch before the note.
