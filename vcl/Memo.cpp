@@ -157,6 +157,22 @@ bool TMemo::LastLineInView()
     return !view || static_cast<long long>(view->lastLine - view->firstLine) * view->lineHeight < view->textHeight;
 }
 
+// From the top of the row that holds the character at `at` to the bottom of the formatting rectangle: nothing
+// where that row is out of view.
+void TMemo::DrawRowsFrom(std::size_t at) const
+{
+    if (!IsWindowVisible(Handle()))
+        return;
+    const LRESULT place = ControlProc(EM_POSFROMCHAR, at, 0);
+    RECT text;
+    ControlProc(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    const LONG top = std::max<LONG>(text.top, static_cast<short>(HIWORD(place)));
+    if (place == -1 || top >= text.bottom)
+        return;
+    const RECT rows{text.left, top, text.right, text.bottom};
+    RedrawWindow(Handle(), &rows, nullptr, RDW_INVALIDATE);
+}
+
 // EM_LINESCROLL is the documented way to move the view; that EM_REPLACESEL scrolls a focused edit to its caret is
 // only observed.
 void TMemo::ScrollToLastLine()
@@ -178,10 +194,11 @@ void TMemo::AppendLine(std::wstring_view line)
     // none, scrolls its caret into view.
     const LRESULT firstVisible = FirstVisibleLine();
     const bool endInView = LastLineInView();
-    // Nothing is drawn until the view is back or moved on, so the reader sees no jump.
+    // Nothing the control does while the line goes in and the selection and view are put back is drawn, so the
+    // reader sees no jump, and then only what the line changed on the screen is drawn.
     std::optional<HeldDrawing> held;
     if (range.start != range.stop)
-        held.emplace(Handle(), RDW_INVALIDATE, controlProc_);
+        held.emplace(Handle(), controlProc_, HeldDrawing::OnlyWhatWaited{});
     const LogSelection selection = TakeSelection(range);
     const LogModel::Append append = model_.AppendLine(line, end, selection, endInView);
 
@@ -189,22 +206,24 @@ void TMemo::AppendLine(std::wstring_view line)
         // The caret is at the end: the line goes in there, as typed, and the view is brought to it. Setting the
         // selection again would walk the control's list of lines.
         ReplaceSelection(append.text, false);
-        const std::size_t newEnd = TextLength();
-        model_.LineWentIn(newEnd);
+        model_.LineWentIn(TextLength());
         ScrollToLastLine();
         return;
     }
     if (!held)
-        held.emplace(Handle(), RDW_INVALIDATE, controlProc_);
+        held.emplace(Handle(), controlProc_, HeldDrawing::OnlyWhatWaited{});
     Replace(end, end, append.text, false);
     // What went in is read, not assumed: a control short of memory takes nothing.
     const std::size_t newEnd = TextLength();
     model_.LineWentIn(newEnd);
     Select(append.caretFollows ? LogSelection{newEnd, newEnd} : selection);
+    PutViewBack(firstVisible);
+    held.reset();
     if (append.viewFollows)
         ScrollToLastLine();
-    else
-        PutViewBack(firstVisible);
+    // The screen still shows the view as it stood, which the line changed only from where its text stands on.
+    if (newEnd > end)
+        DrawRowsFrom(newEnd - std::min(newEnd - end, line.size()));
 }
 
 bool TMemo::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)

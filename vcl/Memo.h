@@ -108,6 +108,8 @@ private:
     std::optional<View> CurrentView();
     bool LastLineInView();
     void ScrollToLastLine();
+    // Draws again, on the screen as the view stands, the rows from the one that holds the character at `at` down.
+    void DrawRowsFrom(std::size_t at) const;
 
     TErrorOwner& owner_;
     LogModel model_{L""};

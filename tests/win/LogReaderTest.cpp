@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/win/Canvas.h"
 #include "tests/win/Clipboard.h"
 #include "tests/win/MainWindowFixture.h"
 #include "tests/win/MessageBoxWatcher.h"
@@ -210,6 +211,76 @@ TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheE
         ShiftRight();
         EXPECT_EQ(Selection(), std::make_pair(at(c.afterShiftRight[0]), at(c.afterShiftRight[1])))
             << "the caret's end of the selection changed";
+    }
+}
+
+// A reader's parked caret or held selection costs a tick no more than following the end: the log's drawing is held
+// while the line goes in and the selection and view are put back, and then only what the line changed on the screen
+// is drawn: nothing where it went in out of view and the view did not move, the rows from its own down where it
+// shows. The whole log was drawn again at every tick. Either way the screen then shows what drawing the log anew
+// shows.
+TEST_F(LogReader, ATickBesideAParkedCaretDrawsOnlyWhatTheLineChanges)
+{
+    constexpr int kEnd = -1;  // as a line: the end of the log
+    struct Place {
+        int line, column;
+    };
+    static const struct {
+        const char* reader;
+        bool longLog;  // longer than its window; otherwise it shows whole
+        Place anchor, caret;
+        int firstVisible;  // the line scrolled to the top before the tick; kEnd: the end in view
+        bool drawn;        // the line shows, and with it the rows from its own down are drawn
+    } kReaders[] = {
+        {"a caret parked in the middle of a long log", true, {10, 2}, {10, 2}, 8, false},
+        {"a selection held there", true, {10, 0}, {11, 3}, 8, false},
+        {"a caret parked in a log that shows whole", false, {0, 2}, {0, 2}, 0, true},
+        {"a selection held there", false, {0, 0}, {1, 4}, 0, true},
+        {"a caret parked out of view, the end in view", true, {2, 1}, {2, 1}, kEnd, true},
+    };
+    for (const auto& r : kReaders) {
+        SCOPED_TRACE(r.reader);
+        if (r.longLog)
+            FillLog();
+        else
+            SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        SendMessageW(memo_, EM_SETSEL, CharAt(r.anchor.line, r.anchor.column), CharAt(r.caret.line, r.caret.column));
+        if (r.firstVisible == kEnd)
+            SendMessageW(memo_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60 * WHEEL_DELTA)), 0);
+        else
+            SendMessageW(memo_, EM_LINESCROLL, 0, r.firstVisible - FirstVisibleLine());
+        UpdateWindow(memo_);
+        const std::pair<DWORD, DWORD> selection = Selection();
+        const LRESULT firstVisible = FirstVisibleLine();
+        const DWORD end = GetWindowTextLengthW(memo_);
+
+        Form1->Memo1->AppendLine(L"Find! 12:34:56");
+
+        ASSERT_EQ(Selection(), selection);
+        RECT text, update;
+        SendMessageW(memo_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        if (!r.drawn) {
+            EXPECT_EQ(FirstVisibleLine(), firstVisible);
+            EXPECT_FALSE(GetUpdateRect(memo_, &update, FALSE))
+                << "the log is drawn again though the line went in out of view";
+        } else {
+            ASSERT_TRUE(GetUpdateRect(memo_, &update, FALSE)) << "the new line is not drawn";
+            const int lineTop = static_cast<short>(HIWORD(SendMessageW(memo_, EM_POSFROMCHAR, end + 2, 0)));
+            EXPECT_GE(update.top, std::max<LONG>(text.top, lineTop)) << "rows above the new line are drawn again";
+        }
+        UpdateWindow(memo_);
+        RECT client;
+        GetClientRect(memo_, &client);
+        Canvas shown({client.right, client.bottom}), drawnAnew({client.right, client.bottom});
+        const HDC dc = GetDC(memo_);
+        HideCaret(memo_);
+        shown.CopyFrom(dc, 0, 0);
+        RedrawWindow(memo_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        drawnAnew.CopyFrom(dc, 0, 0);
+        ShowCaret(memo_);
+        ReleaseDC(memo_, dc);
+        EXPECT_TRUE(shown.Colours() == drawnAnew.Colours()) << "the screen shows what drawing the log anew does not";
     }
 }
 
