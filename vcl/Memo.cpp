@@ -1,5 +1,7 @@
-// The log's appending and its view: what it reads of the control, the line the model places, and the caret,
-// selection and view put where the model says.
+// The log's appending and its view, and all its reading and writing of the control, sent to the control's own
+// procedure: what it reads of the control, the line the model places (whole, whatever limit another program set),
+// the caret, selection and view put where the model says, only what a new line changes drawn, and the control's undo
+// record refilled for its menu.
 #include "vcl/Memo.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The log's own window procedure: Esc, a screen reader's first question, the selection kept off the middle of a
-// character, and the person's edits, told to the model as they are made and taken back and put in again by Ctrl+Z,
-// Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in since.
+// character, the person's edits, told to the model as they are made and taken back and put in again by Ctrl+Z,
+// Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in since, another program's messages
+// about the undo record and the modify flag, and the control's own undo record kept in step with the model's.
 #include "vcl/Memo.h"
 
 #include <algorithm>

@@ -76,6 +76,11 @@ protected:
         SetWindowTextW(memo_, text.c_str());
     }
 
+    static constexpr int kEnd = -1;  // as a line: the end of the log
+    struct Place {
+        int line, column;
+    };
+
     DWORD CharAt(int line, int column) const
     {
         return static_cast<DWORD>(SendMessageW(memo_, EM_LINEINDEX, line, 0) + column);
@@ -157,10 +162,6 @@ protected:
 
 TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheEnd)
 {
-    constexpr int kEnd = -1;  // as a line: the end of the log
-    struct Place {
-        int line, column;
-    };
     static const struct {
         const char* reader;
         bool focused;  // the log has the focus; otherwise the button has it
@@ -221,10 +222,6 @@ TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheE
 // shows.
 TEST_F(LogReader, ATickBesideAParkedCaretDrawsOnlyWhatTheLineChanges)
 {
-    constexpr int kEnd = -1;  // as a line: the end of the log
-    struct Place {
-        int line, column;
-    };
     static const struct {
         const char* reader;
         bool longLog;  // longer than its window; otherwise it shows whole
