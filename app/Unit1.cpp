@@ -18,6 +18,9 @@ namespace {
 constexpr wchar_t kStart[] = L"Start";
 constexpr wchar_t kPause[] = L"Pause";
 
+// Posted to the window by a minimise whose add of the icon failed.
+constexpr UINT kIconAddFailedMessage = WM_APP + 1;
+
 // The designer's names (Unit1.h lists what each one is): the product's own, keep them.
 const vcl::FieldBinding kFields[] = {
     vcl::Field<&TForm1::Button1>(L"Button1"), vcl::Field<&TForm1::GroupBox1>(L"GroupBox1"),
@@ -35,6 +38,7 @@ const vcl::MessageBinding kMessages[] = {
     vcl::Message<&TForm1::TaskbarCreatedMessage>(tray::TaskbarCreated()),
     vcl::Message<&TForm1::EndMessage>(WM_DESTROY),
     vcl::Message<&TForm1::EndMessage>(WM_ENDSESSION),
+    vcl::Message<&TForm1::IconAddFailedMessage>(kIconAddFailedMessage),
 };
 const vcl::TFormClass kFormClass{L"TForm1", kFields, kHandlers, kMessages};
 
@@ -100,32 +104,50 @@ void TForm1::TaskbarCreatedMessage(vcl::TMessage&)
     HideToTray();
 }
 
-// Ending while hidden must not leave a dead icon behind in the notification area. Only a run that added the
-// icon deletes it: deleting loads the shell, which a run that never hid has no need of, least of all at a
-// logoff. A logoff or shutdown ends the process itself; an installer or update that asks to close the program
-// leaves the ending to it.
+// Ending must not leave a dead icon behind in the notification area, wherever an add was tried: one that reported
+// failure may have placed the icon all the same. Only such a run deletes it: deleting loads the shell, which a run
+// that never hid has no need of, least of all at a logoff. A logoff or shutdown ends the process itself; an
+// installer or update that asks to close the program leaves the ending to it.
 void TForm1::EndMessage(vcl::TMessage& Message)
 {
     const bool ending = Message.Msg == WM_DESTROY || Message.WParam;
-    if (ending && iconAdded_)
+    if (ending && iconMayBeThere_)
         DeleteIcon();
     if (Message.Msg == WM_ENDSESSION && Message.WParam && (Message.LParam & ENDSESSION_CLOSEAPP))
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+// An add can report failure though the shell placed the icon, which is observed, not documented: its call into a
+// busy shell timed out, at a logon say. Asked again at once, such a shell would hold the window a second time in a
+// row; the window has gone to its taskbar button instead, and the icon the add may have placed is deleted once the
+// minimise is done. A press on it brings nothing back, and left there it would make the next add fail as the add of
+// an icon that is there; a delete of an icon that is not there costs nothing. Any program may post this: nothing
+// happens while the icon is the way back.
+void TForm1::IconAddFailedMessage(vcl::TMessage&)
+{
+    if (!iconAdded_ && iconMayBeThere_)
+        DeleteIcon();
 }
 
 // Without an icon a hidden window could not be reached again, and the log lives only there: when the shell
 // refuses the icon, the program minimises the ordinary way instead.
 void TForm1::HideToTray()
 {
+    iconMayBeThere_ = true;
     iconAdded_ = tray::AddIcon(NotifyIconShell, MessageFilterCall, Handle(), vcl::Application->Icon());
-    if (iconAdded_)
+    if (iconAdded_) {
         SetVisible(false);
-    else
-        vcl::Application->Minimize();
+        return;
+    }
+    vcl::Application->Minimize();
+    // Were it not posted (a full queue), the end deletes the icon all the same.
+    PostMessageW(Handle(), kIconAddFailedMessage, 0, 0);
 }
 
+// A delete that failed may have timed out with the icon still there: only one that succeeded says it is gone.
 void TForm1::DeleteIcon()
 {
-    tray::DeleteIcon(NotifyIconShell, Handle(), Icon());
+    if (tray::DeleteIcon(NotifyIconShell, Handle(), Icon()))
+        iconMayBeThere_ = false;
     iconAdded_ = false;
 }

@@ -38,6 +38,7 @@ public:
     void TrayIconMessage(vcl::TMessage& Message);
     void TaskbarCreatedMessage(vcl::TMessage& Message);
     void EndMessage(vcl::TMessage& Message);
+    void IconAddFailedMessage(vcl::TMessage& Message);
 
     // Where the icon's shell calls go.
     tray::ShellNotifyIcon NotifyIconShell = &tray::SystemNotifyIcon;
@@ -48,8 +49,11 @@ private:
     void HideToTray();
     void DeleteIcon();
 
-    // The icon was added and not deleted since, so it may still be there; nothing else records it.
+    // The icon was added and not deleted since: a press on it brings the window back.
     bool iconAdded_ = false;
+    // An add was tried, whatever it answered, and no delete has succeeded since: the icon may be there. Nothing else
+    // records either.
+    bool iconMayBeThere_ = false;
 };
 
 // The designer's name for the one main window, reachable program-wide; the product's own, keep it.

@@ -46,11 +46,9 @@ bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HW
     NOTIFYICONDATAW record = IconRecord(window, icon);
     // At version 4 the shell shows its own tooltip only for an icon added with this flag.
     record.uFlags |= NIF_SHOWTIP;
-    // An add can report failure though the shell placed the icon, which is observed, not documented: its call into
-    // a busy shell timed out, at a logon say. A modify of the same icon succeeds only where the icon is there, and
-    // window and identifier make it this program's. Where the modify times out too, the window stays shown, and the
-    // next minimise finds the icon there the same way.
-    if (!shell(NIM_ADD, &record) && !shell(NIM_MODIFY, &record))
+    // Not asked again at once where it fails: a shell that did not answer in time would hold the window a second
+    // time. The caller deletes what the add may have placed once it has done with the person's command.
+    if (!shell(NIM_ADD, &record))
         return false;
     // The shell reports a choice of the icon from the keyboard only at version 4; the icon is the one way back
     // to a hidden window, so it must answer the keyboard too. A shell that refuses the version sends the older
@@ -64,11 +62,10 @@ bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HW
     return true;
 }
 
-void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
+bool DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon)
 {
     NOTIFYICONDATAW record = IconRecord(window, icon);
-    // Nothing to do when it fails: the icon is not there, which is what deleting asks for.
-    shell(NIM_DELETE, &record);
+    return shell(NIM_DELETE, &record) != FALSE;
 }
 
 UINT TaskbarCreated()

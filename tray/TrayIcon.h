@@ -26,10 +26,12 @@ NOTIFYICONDATAW IconRecord(HWND window, HICON icon);
 UINT TaskbarCreated();
 
 // Lets the shell's messages for the icon through `window`'s message filter, through `filter`, then places the icon
-// and asks for the shell's newer callbacks; false when the shell refuses the icon and has none of the window's.
+// and asks for the shell's newer callbacks; false when the shell reports failure, which a busy shell may do though
+// it placed the icon.
 bool AddIcon(const ShellNotifyIcon& shell, const ChangeMessageFilter& filter, HWND window, HICON icon);
-// Removes the icon; the shell finds it by window and identifier, and one that is not there is no error.
-void DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
+// Removes the icon; the shell finds it by window and identifier. True when the shell says it is gone; false where
+// it was not there, or the shell did not answer, which may leave it there.
+bool DeleteIcon(const ShellNotifyIcon& shell, HWND window, HICON icon);
 
 // Whether a callback's second parameter reports a press on the icon or its choice, by mouse or keyboard: what
 // brings the window back.

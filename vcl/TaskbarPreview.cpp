@@ -64,8 +64,6 @@ DwmFunctions ResolveDwmFunctions(HMODULE dwmapi)
         functions.setWindowAttribute = set;
     if (auto set = ProcAddress<decltype(&DwmSetIconicThumbnail)>(dwmapi, "DwmSetIconicThumbnail"))
         functions.setIconicThumbnail = set;
-    if (auto set = ProcAddress<decltype(&DwmSetIconicLivePreviewBitmap)>(dwmapi, "DwmSetIconicLivePreviewBitmap"))
-        functions.setIconicLivePreviewBitmap = set;
     if (auto invalidate = ProcAddress<decltype(&DwmInvalidateIconicBitmaps)>(dwmapi, "DwmInvalidateIconicBitmaps"))
         functions.invalidateIconicBitmaps = invalidate;
     return functions;
@@ -81,10 +79,6 @@ const DwmFunctions& SystemDwmFunctions()
         [](HWND window, HBITMAP picture, DWORD flags) {
             const auto& set = LoadedDwm().setIconicThumbnail;
             return set ? set(window, picture, flags) : E_NOTIMPL;
-        },
-        [](HWND window, HBITMAP picture, POINT* clientOffset, DWORD flags) {
-            const auto& set = LoadedDwm().setIconicLivePreviewBitmap;
-            return set ? set(window, picture, clientOffset, flags) : E_NOTIMPL;
         },
         [](HWND window) {
             const auto& invalidate = LoadedDwm().invalidateIconicBitmaps;
@@ -102,13 +96,18 @@ void TaskbarPreview::Attach(HWND window)
         SetAttributes(window);
 }
 
-// The shell then asks the window for its thumbnail and its peek instead of drawing them from the window itself. A
-// system without composition refuses both, and shows the window's own pictures, as without them.
+// The shell then asks the window for its thumbnail instead of drawing it from the window itself. A system without
+// composition refuses them, and shows the window's own pictures, as without them.
+//
+// Peek's picture "must not be larger than the client area of the window", and this window has no size: no picture
+// of the form meets that, and what the shell shows for such a window is not documented. Peek is turned off for it
+// instead, which its attribute documents ("Do not show peek preview for the window").
 void TaskbarPreview::SetAttributes(HWND window)
 {
     const BOOL on = TRUE;
     Calls.setWindowAttribute(window, DWMWA_FORCE_ICONIC_REPRESENTATION, &on, sizeof on);
     Calls.setWindowAttribute(window, DWMWA_HAS_ICONIC_BITMAP, &on, sizeof on);
+    Calls.setWindowAttribute(window, DWMWA_DISALLOW_PEEK, &on, sizeof on);
 }
 
 std::optional<LRESULT> TaskbarPreview::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HWND form)
@@ -116,25 +115,12 @@ std::optional<LRESULT> TaskbarPreview::Answer(HWND window, UINT message, WPARAM 
     switch (message) {
     case WM_DWMSENDICONICTHUMBNAIL:
         // The largest size the shell accepts: the width in the high word, the height in the low one.
-        HandOver(form, {HIWORD(lParam), LOWORD(lParam)},
-                 [&](HBITMAP picture) { return Calls.setIconicThumbnail(window, picture, DWM_SIT_DISPLAYFRAME); });
+        HandOverThumbnail(window, form, {HIWORD(lParam), LOWORD(lParam)});
         return 0;
-    case WM_DWMSENDICONICLIVEPREVIEWBITMAP: {
-        // Full size, where the form's client area stands, with the system's frame drawn around it. An offset is
-        // documented for a tab's window drawn without its frame; what the shell makes of one for a window that
-        // stands for another, and of a picture larger than that window, which has no size, is not: at worst it shows
-        // its own picture, as without this.
-        RECT client{}, frame{};
-        POINT offset{0, 0};
-        if (!form || !GetClientRect(form, &client) || !ClientToScreen(form, &offset) || !GetWindowRect(window, &frame))
-            return 0;
-        offset.x -= frame.left;
-        offset.y -= frame.top;
-        HandOver(form, {client.right, client.bottom}, [&](HBITMAP picture) {
-            return Calls.setIconicLivePreviewBitmap(window, picture, &offset, DWM_SIT_DISPLAYFRAME);
-        });
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
+        // Not sent once Peek is turned off. Should it come all the same, no picture fits a window of no size: the
+        // shell shows its own once it has waited for one, and holds none of the program's.
         return 0;
-    }
     case WM_DWMCOMPOSITIONCHANGED:
         // Windows 7 refuses the attributes while composition is off, as it may be at the start (the Basic theme,
         // Remote Desktop), and tells every top-level window when it comes back; setting them again is harmless.
@@ -160,7 +146,7 @@ std::optional<LRESULT> TaskbarPreview::Answer(HWND window, UINT message, WPARAM 
 
 // The form draws itself for the picture, hidden or shown; the look changes its drawing reports are the picture's.
 // The shell keeps a copy: the picture is the program's to free.
-void TaskbarPreview::HandOver(HWND form, SIZE largest, const std::function<HRESULT(HBITMAP picture)>& handOver)
+void TaskbarPreview::HandOverThumbnail(HWND window, HWND form, SIZE largest)
 {
     RECT client{};
     if (!form || !GetClientRect(form, &client))
@@ -173,7 +159,7 @@ void TaskbarPreview::HandOver(HWND form, SIZE largest, const std::function<HRESU
         const Drawing drawing(drawing_);
         picture = ClientPicture(form, {size.width, size.height});
     }
-    if (picture && SUCCEEDED(handOver(picture.get())))
+    if (picture && SUCCEEDED(Calls.setIconicThumbnail(window, picture.get(), DWM_SIT_DISPLAYFRAME)))
         freshness_.HandedOver();
 }
 

@@ -14,7 +14,6 @@ namespace vcl {
 struct DwmFunctions {
     std::function<HRESULT(HWND window, DWORD attribute, LPCVOID value, DWORD size)> setWindowAttribute;
     std::function<HRESULT(HWND window, HBITMAP picture, DWORD flags)> setIconicThumbnail;
-    std::function<HRESULT(HWND window, HBITMAP picture, POINT* clientOffset, DWORD flags)> setIconicLivePreviewBitmap;
     std::function<HRESULT(HWND window)> invalidateIconicBitmaps;
 };
 
@@ -24,8 +23,9 @@ DwmFunctions ResolveDwmFunctions(HMODULE dwmapi);
 const DwmFunctions& SystemDwmFunctions();
 
 // The shell's pictures of a window that stands for another, as the application's window, which carries the
-// taskbar button, stands for the form: the taskbar's thumbnail and its peek, and Alt+Tab's peek, drawn from the
-// form as it looks now, and only when the shell asks.
+// taskbar button, stands for the form: the taskbar's thumbnail, drawn from the form as it looks now, and only when
+// the shell asks. Peek, a full-size picture no larger than the window that carries the button, has none to show
+// for a window of no size: it is turned off.
 class TaskbarPreview {
 public:
     // Asks the shell to take `window`'s pictures from the program, once the paints that wait are done.
@@ -39,7 +39,7 @@ public:
 
 private:
     void SetAttributes(HWND window);
-    void HandOver(HWND form, SIZE largest, const std::function<HRESULT(HBITMAP picture)>& handOver);
+    void HandOverThumbnail(HWND window, HWND form, SIZE largest);
     void TellStale(HWND window);
 
     PreviewFreshness freshness_;

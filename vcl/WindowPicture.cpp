@@ -78,6 +78,15 @@ RECT ClientInFrame(HWND window)
     return client;
 }
 
+// `window` draws into `dc` as WM_PRINT asks, and whatever it leaves in the device context, an origin moved or a clip
+// region selected, is undone: the next window drawn starts from the state this one started from.
+void Print(HWND window, HDC dc, LPARAM what)
+{
+    const int saved = SaveDC(dc);
+    SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc), what);
+    RestoreDC(dc, saved);
+}
+
 // The children of the window whose client area `dc`'s origin stands for, each drawn over it at its place and clipped
 // to it, as the screen shows them. Each draws its frame, background and client area, which WM_PRINT's page documents
 // of DefWindowProc. Their own children this walk draws too: PRF_CHILDREN draws "each visible child window", and no
@@ -95,7 +104,7 @@ void DrawChildren(HWND parent, HDC dc)
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, place.left, place.top, place.right, place.bottom);
         OffsetViewportOrgEx(dc, place.left, place.top, nullptr);
-        SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        Print(child, dc, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
         // Its children stand in its client area and are clipped to it.
         IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
         OffsetViewportOrgEx(dc, client.left, client.top, nullptr);
@@ -124,7 +133,7 @@ UniqueBitmap ClientPicture(HWND window, SIZE size)
         if (!canvas.Get())
             return {};
         // Without PRF_CHECKVISIBLE a hidden window draws too; PRF_OWNED would draw the boxes it owns over it.
-        SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(canvas.Get()), PRF_CLIENT | PRF_ERASEBKGND);
+        Print(window, canvas.Get(), PRF_CLIENT | PRF_ERASEBKGND);
         DrawChildren(window, canvas.Get());
         if (scaled) {
             const Canvas to(smaller.bitmap.get());

@@ -1,5 +1,5 @@
 // What the application's window costs when it asks the shell for its taskbar pictures, in a process of its own as
-// at Vantrel's first tick: the Desktop Window Manager's library loaded and the two attributes set. Prints it for
+// at Vantrel's first tick: the Desktop Window Manager's library loaded and the three attributes set. Prints it for
 // scripts/bench, with whether the library was there before (another library may load it first).
 // Run: scripts/wine-run build/win64/tests/bench/dwm_load.exe
 
@@ -23,6 +23,7 @@ int wmain()
     const vcl::DwmFunctions& dwm = vcl::SystemDwmFunctions();
     dwm.setWindowAttribute(window, DWMWA_FORCE_ICONIC_REPRESENTATION, &on, sizeof on);
     dwm.setWindowAttribute(window, DWMWA_HAS_ICONIC_BITMAP, &on, sizeof on);
+    dwm.setWindowAttribute(window, DWMWA_DISALLOW_PEEK, &on, sizeof on);
     PrintSample("dwm.attach", (Microseconds() - start) / 1000);
     PrintSample("dwm.loaded_before", loadedBefore ? 1 : 0);
     DestroyWindow(window);

@@ -250,6 +250,58 @@ def print_figures(samples, values):
                 print(f"{name} / {other}: {spread[name].median / spread[other].median:.2f}")
 
 
+def wine_version(work):
+    try:
+        with open(os.path.join(work, "wine-version.txt")) as text:
+            return text.read().strip() or "an unnamed Wine"
+    except OSError:
+        return "an unnamed Wine"
+
+
+def other_wine_section(work, other_work, summary):
+    """The start-up and the 10 ms watch under each Wine, each read against its own bare programs."""
+    runs = []
+    for path in (work, other_work):
+        samples, _ = read_figures([os.path.join(path, name) for name in ("watch.txt", "drive.txt")])
+        runs.append((wine_version(path), {name: Spread(s) for name, s in samples.items()}))
+
+    def median(spread, name):
+        return spread[name].median if name in spread else float("nan")
+
+    def ratio(spread, a, b):
+        below = median(spread, b)
+        return median(spread, a) / below if below else float("nan")
+
+    rows = [("start-up to the window shown: Vantrel, bare program, Vantrel / bare",
+             lambda sp: f"{median(sp, 'startup.vantrel'):.0f} ms, {median(sp, 'startup.bare'):.0f} ms, "
+                        f"{ratio(sp, 'startup.vantrel', 'startup.bare'):.2f}"),
+            ("start-up to the first paint: Vantrel, two-window bare, Vantrel / two-window bare",
+             lambda sp: f"{median(sp, 'startup.vantrel.painted'):.0f} ms, {median(sp, 'startup.bare_owned.painted'):.0f} ms, "
+                        f"{ratio(sp, 'startup.vantrel.painted', 'startup.bare_owned.painted'):.2f}")]
+    for condition, label in (("absent", "notepad absent"), ("hidden", "notepad present, windows hidden"),
+                             ("shown", "notepad present, windows shown")):
+        rows.append((f"watch at 10 ms, {label}: CPU s a minute, Vantrel, two-window bare, Vantrel / two-window bare",
+                     lambda sp, c=condition: f"{median(sp, f'steps.{c}.vantrel'):.2f} s, "
+                                             f"{median(sp, f'steps.{c}.bare_owned'):.2f} s, "
+                                             f"{ratio(sp, f'steps.{c}.vantrel', f'steps.{c}.bare_owned'):.2f}"))
+    rows.append(("the whole tick inside one process: Vantrel, bare, Vantrel / bare",
+                 lambda sp: f"{median(sp, 'tick.vantrel'):.0f} µs, {median(sp, 'tick.bare'):.0f} µs, "
+                            f"{ratio(sp, 'tick.vantrel', 'tick.bare'):.2f}"))
+    (here, here_spread), (other, other_spread) = runs
+    summary.append((f"Start-up to the first paint, {other}, against the two-window bare program",
+                    ratio_text(ratio(other_spread, "startup.vantrel.painted", "startup.bare_owned.painted"), 1.05)))
+    summary.append((f"CPU while watching at 10 ms, {other}, notepad present, against the two-window bare program",
+                    ratio_text(ratio(other_spread, "steps.shown.vantrel", "steps.shown.bare_owned"), 1.05)))
+    head = ["## 8. Under the other Wine", "",
+            f"The start-up and the watch at 10 ms measured twice by the same method and the same programs: on this "
+            f"machine under {here}, and on the same machine in a fresh root of the other Debian release, under "
+            f"{other} (`scripts/bench --with-debian`). Each run reads Vantrel against its own bare programs, so a "
+            "user of either Wine sees the cost there; the absolute times of the two runs were taken minutes apart "
+            "and move with the machine's load.", "",
+            f"| figure | {here} | {other} |", "|---|---|---|"]
+    return head + [f"| {label} | {cell(here_spread)} | {cell(other_spread)} |" for label, cell in rows] + [""]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--work", required=True)
@@ -257,6 +309,8 @@ def main():
     parser.add_argument("--document")
     parser.add_argument("--plot")
     parser.add_argument("--figures", action="store_true", help="print the figures of a run of some parts")
+    parser.add_argument("--other-work", help="the same figures, measured under another Wine")
+    parser.add_argument("--other-release", help="the Debian release of that Wine, as scripts/bench was given it")
     args = parser.parse_args()
 
     names = ("watch.txt", "dwm.txt", "drive.txt", "sizes.txt")
@@ -608,7 +662,7 @@ def main():
             f"program with the manifest stands at {own_work:.2f}. What the window does not need waits: shell32 is "
             "loaded at the first minimise, for the notification-area icon, and dwmapi at the application's "
             "window's first tick, which comes after the first paints, to ask the shell for the taskbar's pictures "
-            "of the form: in a process of its own that starts as Vantrel does, loading it and setting the two "
+            "of the form: in a process of its own that starts as Vantrel does, loading it and setting the three "
             f"attributes takes {spread['dwm.attach'].text('ms', 2)}, outside every step above "
             f"(another library had loaded it before in {sum(samples['dwm.loaded_before']):.0f} of "
             f"{len(samples['dwm.loaded_before'])} starts).", ""]
@@ -623,9 +677,14 @@ def main():
     doc += size_section(values, args.work)
     doc.append("")
 
+    # 8. The other Wine
+    if args.other_work:
+        doc += other_wine_section(args.work, args.other_work, summary)
+
     head = ["# Performance", "",
             "How light Vantrel is, measured against a bare program that does the same job. Every figure here is "
-            "reproduced by one command:", "", "```sh", "scripts/bench", "```", "",
+            "reproduced by one command:", "", "```sh",
+            f"scripts/bench --with-debian {args.other_release}" if args.other_work else "scripts/bench", "```", "",
             f"It builds what it needs, runs everything in a Wine world of its own and writes this page and its plot "
             f"(this run took {args.seconds // 60} min {args.seconds % 60} s).", "",
             "## The machine", ""] + machine() + ["",

@@ -14,8 +14,12 @@
 //                             figures, as shell assignments: client_width, client_height, and the middle of the
 //                             interval box, the button and the log in the client area (interval_edit_xy,
 //                             start_button_xy, log_xy, each an array of x and y)
+//   ReadWindowText --icon     the notification area as Wine shows it on a display with no taskbar, as shell
+//                             assignments: icon_shown (1 or 0) and, while an icon shows, tray_area (the window that
+//                             holds the icons, its client area: x y width height) and icon_xy (the middle of the first
+//                             icon), in screen coordinates, which are the display's
 //
-// Exits 1 when there is no such window, 2 on a bad argument. Output is UTF-8.
+// Exits 1 when there is no such window (but for --icon, which says so), 2 on a bad argument. Output is UTF-8.
 #include <windows.h>
 
 #include <iterator>
@@ -134,6 +138,58 @@ void PrintPlaces()
                                                + L" log_xy=" + Middle(at.memo) + L"\n");
 }
 
+// Each Wine shows the icons as windows of their own, children of the window that holds them, under a class name of its
+// own: "__winex11_tray_icon" in the "Wine System Tray" window of Wine 8's X11 driver, "__wine_tray_icon" in the
+// explorer's Shell_TrayWnd of Wine 10. The icon is found by what both have, and nothing else in a test world has.
+bool IsTrayIcon(HWND window)
+{
+    const std::wstring name = ClassOf(window);
+    constexpr std::wstring_view kEnding = L"_tray_icon";
+    return name.size() > kEnding.size() && std::wstring_view(name).substr(name.size() - kEnding.size()) == kEnding;
+}
+
+struct ShownIcon {
+    HWND tray = nullptr;
+    HWND icon = nullptr;
+};
+
+BOOL CALLBACK MatchShownIcon(HWND child, LPARAM parameter)
+{
+    if (!IsWindowVisible(child) || !IsTrayIcon(child))
+        return TRUE;
+    reinterpret_cast<ShownIcon*>(parameter)->icon = child;
+    return FALSE;
+}
+
+BOOL CALLBACK MatchTrayWithIcon(HWND window, LPARAM parameter)
+{
+    ShownIcon& shown = *reinterpret_cast<ShownIcon*>(parameter);
+    if (!IsWindowVisible(window))
+        return TRUE;
+    EnumChildWindows(window, MatchShownIcon, parameter);
+    if (!shown.icon)
+        return TRUE;
+    shown.tray = window;
+    return FALSE;
+}
+
+void PrintIcon()
+{
+    ShownIcon shown;
+    EnumWindows(MatchTrayWithIcon, reinterpret_cast<LPARAM>(&shown));
+    RECT tray{}, icon{};
+    POINT trayCorner{0, 0};
+    if (!shown.icon || !GetClientRect(shown.tray, &tray) || !ClientToScreen(shown.tray, &trayCorner)
+        || !GetWindowRect(shown.icon, &icon)) {
+        Write(GetStdHandle(STD_OUTPUT_HANDLE), L"icon_shown=0\n");
+        return;
+    }
+    Write(GetStdHandle(STD_OUTPUT_HANDLE), L"icon_shown=1 tray_area=(" + std::to_wstring(trayCorner.x) + L" "
+                                               + std::to_wstring(trayCorner.y) + L" " + std::to_wstring(tray.right)
+                                               + L" " + std::to_wstring(tray.bottom) + L") icon_xy=" + Middle(icon)
+                                               + L"\n");
+}
+
 struct Search {
     bool dialog;
     HWND found;
@@ -159,10 +215,14 @@ int wmain(int argc, wchar_t** argv)
         PrintPlaces();
         return 0;
     }
+    if (option == L"--icon") {
+        PrintIcon();
+        return 0;
+    }
     if (option == L"--dialog")
         search.dialog = true;
     else if (argc != 1 && option != L"--names") {
-        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: ReadWindowText [--dialog | --names | --places]\n");
+        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: ReadWindowText [--dialog | --names | --places | --icon]\n");
         return 2;
     }
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));

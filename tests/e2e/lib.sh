@@ -338,23 +338,34 @@ check_log() {
   done < <(found_lines)
 }
 
-# With no window manager, Wine shows the notification area as a window of its own.
-tray_window() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n 1; }
-tray_shown() { [ -n "$(tray_window)" ]; }
-tray_gone() { ! tray_shown; }
+# With no taskbar on the display, Wine shows the notification area as a window of its own while it holds an icon.
+# Sets icon_shown and, while an icon shows, tray_area (x y width height) and icon_xy, from ReadWindowText --icon,
+# which finds them as each Wine makes them. A read that fails is made once more, as read_window's is.
+read_icon() {
+  local places
+  places=$("${wine[@]}" "$reader_exe" --icon </dev/null) || {
+    echo "reading the notification area failed (exit status $?); reading it once more" >&2
+    places=$("${wine[@]}" "$reader_exe" --icon </dev/null)
+  }
+  eval "$places"
+}
+tray_shown() { read_icon && ((icon_shown == 1)); }
+tray_gone() { read_icon && ((icon_shown == 0)); }
 main_window_hidden() { [ -z "$(vantrel_x_windows | awk '$1 > 1')" ]; }
 main_window_back() { [ -n "$(vantrel_x_windows | awk '$1 > 1')" ] && find_main_window; }
 
 geometry_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *\(Position\|Geometry\): //p' | tr '\n' ' '; }
 
-# click_icon BUTTON: a click on the first icon, which sits in the first cell of the tray's client area, below
-# the caption Wine draws; the cell is as high as the client area.
+# click_icon BUTTON: a click in the middle of the icon.
 click_icon() {
-  local tray WIDTH HEIGHT X Y
-  tray=$(tray_window)
-  eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(WIDTH|HEIGHT|X|Y)=')"
-  local cell=$((HEIGHT * 2 / 5))
-  xdotool mousemove $((X + cell / 2 + 2)) $((Y + HEIGHT - cell / 2 - 1)) click "$1"
+  read_icon && ((icon_shown == 1)) || fail "no icon to click in the notification area"
+  xdotool mousemove "${icon_xy[@]}" click "$1"
+}
+
+# screenshot_of_tray FILE: the notification area holding the icon, cut from the display.
+screenshot_of_tray() {
+  read_icon && ((icon_shown == 1)) || fail "no icon in the notification area to take a picture of"
+  /usr/bin/import -window root -crop "${tray_area[2]}x${tray_area[3]}+${tray_area[0]}+${tray_area[1]}" +repage "$1"
 }
 
 # hide_to_tray: minimises the window from its system menu (Alt+Space, then n); it disappears and the icon

@@ -20,7 +20,7 @@ step "watching every 200 ms with Notepad running"
 
 hide_to_tray
 
-/usr/bin/import -window "$(tray_window)" "$work_dir/vantrel-tray.png"
+screenshot_of_tray "$work_dir/vantrel-tray.png"
 [ -s "$work_dir/vantrel-tray.png" ] || fail "no screenshot of the notification area was taken"
 if [ "${VANTREL_UPDATE_SCREENSHOTS:-}" = 1 ]; then
   cp "$work_dir/vantrel-tray.png" "$e2e_root/docs/vantrel-tray.png"

@@ -242,13 +242,13 @@ TEST_F(ApplicationTest, AsksTheShellForItsPicturesOnceTheFirstPaintsAreDone)
     RecordedDwm dwm;
     application_.Preview().Calls = dwm.Functions();
     main_->SetVisible(true);
-    ASSERT_TRUE(PumpUntil([&] { return dwm.attributes.size() == 2; }, std::chrono::seconds(2)))
+    ASSERT_TRUE(
+        PumpUntil([&] { return dwm.attributes.size() == std::size(kAttributesAsked); }, std::chrono::seconds(2)))
         << "the shell was not asked";
-    const DWORD kAsked[] = {DWMWA_FORCE_ICONIC_REPRESENTATION, DWMWA_HAS_ICONIC_BITMAP};
-    for (std::size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i == 0 ? "DWMWA_FORCE_ICONIC_REPRESENTATION" : "DWMWA_HAS_ICONIC_BITMAP");
+    for (std::size_t i = 0; i < std::size(kAttributesAsked); ++i) {
+        SCOPED_TRACE(kAttributesAsked[i].name);
         EXPECT_EQ(dwm.attributes[i].window, application_.Handle());
-        EXPECT_EQ(dwm.attributes[i].attribute, kAsked[i]);
+        EXPECT_EQ(dwm.attributes[i].attribute, kAttributesAsked[i].attribute);
         EXPECT_EQ(dwm.attributes[i].value, TRUE);
         EXPECT_FALSE(dwm.attributes[i].drawingWaited) << "asked before the first paints were done";
     }

@@ -890,10 +890,11 @@ TEST_F(LogReader, AnotherProgramsUndoAndModifyMessagesForgetOnlyWhatTheySay)
     }
 }
 
-// Wine's control writes an input method's composition into the text as it is made, and deletes it as it is
-// cancelled: the deletion is seen, and the person's note before it stays theirs to take back, wherever the
-// composition was made. A composition over a selection replaces it as typing does: one undo brings the selection
-// back, and only that.
+// An input method's composition, cancelled or completed. Where it stands while it is made differs: Wine 8's control
+// writes it into the text and deletes it as it is cancelled, and the deletion is seen; Wine 10's, as Windows' plain
+// edit control, leaves it to the input method's own window and takes only the result. Either way the person's note
+// before it stays theirs to take back, wherever the composition was made, and a composition over a selection replaces
+// it as typing does: one undo brings the selection back, and only that.
 TEST_F(LogReader, ACompositionIsAnEditOfItsOwnWhetherCancelledOrCompleted)
 {
     static const struct {
@@ -924,7 +925,13 @@ TEST_F(LogReader, ACompositionIsAnEditOfItsOwnWhetherCancelledOrCompleted)
         const HIMC context = ImmGetContext(memo_);
         ASSERT_TRUE(context);
         ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(L"xy"), 4, nullptr, 0));
-        ASSERT_TRUE(PumpUntil([&] { return Form1->Memo1->Text().find(L"xy") != std::wstring::npos; }, 2s))
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                wchar_t composed[8] = {};
+                return ImmGetCompositionStringW(context, GCS_COMPSTR, composed, sizeof composed) == 4
+                       && std::wstring_view(composed) == L"xy";
+            },
+            2s))
             << "no composition";
         ImmNotifyIME(context, NI_COMPOSITIONSTR, c.how, 0);
         ImmReleaseContext(memo_, context);

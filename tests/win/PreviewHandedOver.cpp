@@ -103,23 +103,4 @@ void ExpectThePreviewIsTheFormsPicture(std::span<const ThumbnailAsked> asked, Re
         EXPECT_EQ(thumbnail.flags, static_cast<DWORD>(DWM_SIT_DISPLAYFRAME)) << "no frame drawn around it";
         ExpectPicture(thumbnail, a.expected, shown);
     }
-
-    SCOPED_TRACE("the peek");
-    RECT client, frame;
-    GetClientRect(Form1->Handle(), &client);
-    const SIZE whole{client.right, client.bottom};
-    const std::vector<std::uint32_t> shown = ScreenPicture(whole);
-    dwm.livePreviews.clear();
-    SendMessageW(application, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0);
-    ASSERT_EQ(dwm.livePreviews.size(), 1u) << "no peek handed over";
-    const RecordedDwm::Picture& peek = dwm.livePreviews.front();
-    EXPECT_EQ(peek.window, application);
-    EXPECT_EQ(peek.flags, static_cast<DWORD>(DWM_SIT_DISPLAYFRAME));
-    POINT corner{0, 0};
-    ClientToScreen(Form1->Handle(), &corner);
-    GetWindowRect(application, &frame);
-    EXPECT_TRUE(peek.offsetGiven);
-    EXPECT_EQ(peek.offset.x, corner.x - frame.left);
-    EXPECT_EQ(peek.offset.y, corner.y - frame.top);
-    ExpectPicture(peek, whole, shown);
 }

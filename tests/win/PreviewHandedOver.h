@@ -29,9 +29,8 @@ struct ThumbnailAsked {
     SIZE expected;
 };
 
-// The main window's taskbar button stands for it: each thumbnail asked for, and the peek, is the main window's
-// client area as the screen shows it, pixel for pixel at the size the picture fits into, where the peek stands
-// where that client area does.
+// The main window's taskbar button stands for it: each thumbnail asked for is the main window's client area as the
+// screen shows it, pixel for pixel at the size the picture fits into.
 void ExpectThePreviewIsTheFormsPicture(std::span<const ThumbnailAsked> asked, RecordedDwm& dwm);
 
 // Asks the application's window for its thumbnail as the shell does, `largest` the most it accepts.

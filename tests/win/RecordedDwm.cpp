@@ -2,15 +2,11 @@
 
 namespace {
 
-RecordedDwm::Picture Read(HWND window, HBITMAP bitmap, const POINT* offset, DWORD flags)
+RecordedDwm::Picture Read(HWND window, HBITMAP bitmap, DWORD flags)
 {
     RecordedDwm::Picture picture;
     picture.window = window;
     picture.flags = flags;
-    if (offset) {
-        picture.offsetGiven = true;
-        picture.offset = *offset;
-    }
     DIBSECTION dib{};
     if (GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits)
         return picture;  // not a DIB section
@@ -71,11 +67,7 @@ vcl::DwmFunctions RecordedDwm::Functions()
             return S_OK;
         },
         [this](HWND window, HBITMAP picture, DWORD flags) {
-            thumbnails.push_back(Read(window, picture, nullptr, flags));
-            return S_OK;
-        },
-        [this](HWND window, HBITMAP picture, POINT* offset, DWORD flags) {
-            livePreviews.push_back(Read(window, picture, offset, flags));
+            thumbnails.push_back(Read(window, picture, flags));
             return S_OK;
         },
         [this](HWND window) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +22,6 @@ struct RecordedDwm {
     struct Picture {
         HWND window = nullptr;
         DWORD flags = 0;
-        // Where the picture's corner is to stand from the window's, where one was given.
-        bool offsetGiven = false;
-        POINT offset{};
         // What the bitmap handed over is: a 32-bit DIB section, read top row first.
         WORD bitsPerPixel = 0;
         SIZE size{};
@@ -31,9 +30,20 @@ struct RecordedDwm {
 
     std::vector<Attribute> attributes;
     std::vector<Picture> thumbnails;
-    std::vector<Picture> livePreviews;
     std::vector<HWND> invalidated;
 
     // The calls, recorded into this object, which must outlive them.
     vcl::DwmFunctions Functions();
+};
+
+// The attributes the window that carries the taskbar button sets, each TRUE, in the order it sets them: the thumbnail
+// is asked of the program, and Peek turned off.
+struct AttributeAsked {
+    const char* name;
+    DWORD attribute;
+};
+inline constexpr AttributeAsked kAttributesAsked[] = {
+    {"DWMWA_FORCE_ICONIC_REPRESENTATION", DWMWA_FORCE_ICONIC_REPRESENTATION},
+    {"DWMWA_HAS_ICONIC_BITMAP", DWMWA_HAS_ICONIC_BITMAP},
+    {"DWMWA_DISALLOW_PEEK", DWMWA_DISALLOW_PEEK},
 };

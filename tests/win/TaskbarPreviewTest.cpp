@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
 #include <dwmapi.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,54 @@ using namespace std::chrono_literals;
 namespace {
 
 using TaskbarPreview = PreviewTest;
+
+// A stand-in for a window whose WM_PRINT leaves the device context as its drawing made it, which nothing documents
+// it must not: the origin moved and the clip cut to a corner, as a control leaves them that moves the origin or
+// selects a clip region to draw and does not put them back. It draws itself as before.
+class LeavesItsDrawingState {
+public:
+    explicit LeavesItsDrawingState(HWND window) : window_(window) { SetWindowSubclass(window, &Print, kId, 0); }
+    ~LeavesItsDrawingState() { RemoveWindowSubclass(window_, &Print, kId); }
+    LeavesItsDrawingState(const LeavesItsDrawingState&) = delete;
+    LeavesItsDrawingState& operator=(const LeavesItsDrawingState&) = delete;
+
+private:
+    static constexpr UINT_PTR kId = 0x4C44;
+
+    static LRESULT CALLBACK Print(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+    {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        if (message == WM_PRINT) {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            OffsetViewportOrgEx(dc, 23, 17, nullptr);
+            IntersectClipRect(dc, 0, 0, 50, 30);
+        }
+        return result;
+    }
+
+    HWND window_;
+};
+
+// The two ways the form is hidden, and brought back the same way.
+const struct {
+    const char* hidden;
+    void (*hide)();
+    void (*bringBack)();
+} kWaysToHide[] = {
+    {"minimised to the taskbar button", [] { SendMessageW(vcl::Application->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+     [] { SendMessageW(vcl::Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    {"behind its icon", [] { SendMessageW(Form1->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+     [] { SendMessageW(Form1->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN); }},
+};
+
+// What the application's window last said of Peek to the shell: turned off, or not said.
+bool PeekTurnedOff(const RecordedDwm& dwm)
+{
+    for (auto a = dwm.attributes.rbegin(); a != dwm.attributes.rend(); ++a)
+        if (a->window == vcl::Application->Handle() && a->attribute == DWMWA_DISALLOW_PEEK)
+            return a->value == TRUE;
+    return false;
+}
 
 TEST_F(TaskbarPreview, IsTheFormsPictureAtTheSizeAsked)
 {
@@ -46,28 +98,79 @@ TEST_F(TaskbarPreview, LeavesOutAHiddenControl)
     }
 }
 
+// Each window draws into the picture from the state the walk gave it, whatever the window drawn before it left: a
+// control beside it, the frame it stands in, or the form.
+TEST_F(TaskbarPreview, EachWindowDrawsFromTheSameDeviceContextState)
+{
+    static const ThumbnailAsked kAsked[] = {{"room for the whole form", {1000, 1000}, {339, 206}}};
+    static const struct {
+        const char* leaves;
+        HWND (*handle)();
+    } kWindows[] = {
+        {"the log, drawn first, beside the frame and the button", [] { return Form1->Memo1->Handle(); }},
+        {"the frame, before the controls inside it", [] { return Form1->GroupBox1->Handle(); }},
+        {"the form, before its controls", [] { return Form1->Handle(); }},
+    };
+    for (const auto& w : kWindows) {
+        SCOPED_TRACE(w.leaves);
+        const LeavesItsDrawingState leaves(w.handle());
+        ExpectThePreviewIsTheFormsPicture(kAsked, dwm_);
+    }
+}
+
+// Peek's picture may be no larger than the window that carries the button, which has no size: Peek is turned off,
+// and stays off whether the form is shown, minimised to the taskbar button or hidden behind its icon; asked all the
+// same, the window hands nothing over.
+TEST_F(TaskbarPreview, PeekIsTurnedOffShownMinimisedOrHidden)
+{
+    const HWND application = vcl::Application->Handle();
+    vcl::Application->Preview().Attach(application);
+    ASSERT_TRUE(PumpUntil([&] { return PeekTurnedOff(dwm_); }, 2s)) << "Peek was not turned off";
+    const auto expectOff = [&] {
+        EXPECT_TRUE(PeekTurnedOff(dwm_)) << "Peek turned on again";
+        EXPECT_EQ(SendMessageW(application, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0), 0);
+        EXPECT_TRUE(dwm_.thumbnails.empty()) << "a picture handed over for Peek";
+    };
+    {
+        SCOPED_TRACE("shown");
+        expectOff();
+    }
+    Form1->NotifyIconShell = [](DWORD, PNOTIFYICONDATAW) { return TRUE; };
+    for (const auto& way : kWaysToHide) {
+        SCOPED_TRACE(way.hidden);
+        way.hide();
+        ASSERT_FALSE(Form1->Visible());
+        expectOff();
+        way.bringBack();
+        ASSERT_TRUE(Form1->Visible());
+    }
+}
+
+// Peek's picture "is not cached": the shell holds none after it, and a change of the form's look is no reason to
+// tell it anything. A thumbnail it holds is.
+TEST_F(TaskbarPreview, APeekLeavesTheShellNoPictureToTellOfAChange)
+{
+    const auto line = [] { Form1->Memo1->AppendLine(L"Find! 12:00:00"); };
+    SendMessageW(vcl::Application->Handle(), WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0);
+    line();
+    EXPECT_TRUE(dwm_.invalidated.empty()) << "told of a change to a picture the shell does not hold";
+
+    AskForThumbnail({200, 120});
+    line();
+    EXPECT_EQ(dwm_.invalidated, std::vector<HWND>{vcl::Application->Handle()});
+}
+
 // Minimised to its taskbar button, the program's thumbnail is still asked for, and the shell holds the picture it
 // was handed before: a line logged while hidden tells it that picture is stale, and the next one handed over is the
 // form as it comes back, that line in it. Behind its icon the same holds, should the shell ask.
 TEST_F(TaskbarPreview, WhileTheFormIsHiddenNothingStaleIsHandedOver)
 {
-    static const struct {
-        const char* hidden;
-        void (*hide)();
-        void (*bringBack)();
-    } kWays[] = {
-        {"minimised to the taskbar button",
-         [] { SendMessageW(vcl::Application->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
-         [] { SendMessageW(vcl::Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
-        {"behind its icon", [] { SendMessageW(Form1->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
-         [] { SendMessageW(Form1->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN); }},
-    };
     Form1->NotifyIconShell = [](DWORD, PNOTIFYICONDATAW) { return TRUE; };
     constexpr SIZE kWhole{339, 206};
     const vcl::UniqueWindow elsewhere(CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400,
                                                       400, 200, 100, nullptr, nullptr, nullptr, nullptr));
     int logged = 0;
-    for (const auto& way : kWays) {
+    for (const auto& way : kWaysToHide) {
         SCOPED_TRACE(way.hidden);
         AskForThumbnail(kWhole);
         way.hide();
@@ -119,17 +222,17 @@ TEST_F(TaskbarPreview, ALineTellsTheShellOnlyWhereItHoldsAPictureAndSeldom)
 }
 
 // Windows 7 refuses the attributes while composition is off, and says when it comes back: the application's window
-// asks for its pictures from the program again then, or the thumbnail would show a window of no size until a restart.
+// asks for its thumbnail from the program again then, and turns Peek off again, or the thumbnail would show a window
+// of no size until a restart.
 TEST_F(TaskbarPreview, AsksForItsPicturesAgainWhenCompositionComesBack)
 {
     dwm_.attributes.clear();
     SendMessageW(vcl::Application->Handle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
-    ASSERT_EQ(dwm_.attributes.size(), 2u) << "the shell was not asked again";
-    const DWORD kAsked[] = {DWMWA_FORCE_ICONIC_REPRESENTATION, DWMWA_HAS_ICONIC_BITMAP};
-    for (std::size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i == 0 ? "DWMWA_FORCE_ICONIC_REPRESENTATION" : "DWMWA_HAS_ICONIC_BITMAP");
+    ASSERT_EQ(dwm_.attributes.size(), std::size(kAttributesAsked)) << "the shell was not asked again";
+    for (std::size_t i = 0; i < std::size(kAttributesAsked); ++i) {
+        SCOPED_TRACE(kAttributesAsked[i].name);
         EXPECT_EQ(dwm_.attributes[i].window, vcl::Application->Handle());
-        EXPECT_EQ(dwm_.attributes[i].attribute, kAsked[i]);
+        EXPECT_EQ(dwm_.attributes[i].attribute, kAttributesAsked[i].attribute);
         EXPECT_EQ(dwm_.attributes[i].value, TRUE);
     }
 }
@@ -151,7 +254,6 @@ TEST(DwmFunctions, AreLookedUpWhereTheSystemHasThem)
         const vcl::DwmFunctions functions = vcl::ResolveDwmFunctions(m.handle);
         EXPECT_EQ(static_cast<bool>(functions.setWindowAttribute), m.found);
         EXPECT_EQ(static_cast<bool>(functions.setIconicThumbnail), m.found);
-        EXPECT_EQ(static_cast<bool>(functions.setIconicLivePreviewBitmap), m.found);
         EXPECT_EQ(static_cast<bool>(functions.invalidateIconicBitmaps), m.found);
     }
     FreeLibrary(dwmapi);

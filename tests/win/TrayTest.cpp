@@ -19,21 +19,26 @@ using namespace std::chrono_literals;
 namespace {
 
 // A shell that keeps icons as a real one does, adding one that is there fails and so does deleting one that is
-// not, and records every call. It can be made to refuse new icons, or to place them and report failure, as a call
-// into a busy shell that timed out does.
+// not, and records every call. It can be made to refuse new icons, or to be busy, as a shell whose calls time out:
+// each reports failure, and an add places its icon all the same, late.
 struct RecordedShell {
     std::vector<std::pair<DWORD, NOTIFYICONDATAW>> calls;
     std::set<std::pair<HWND, UINT>> icons;
     bool refuseAdd = false;
-    bool addTimesOut = false;
+    bool busy = false;
 
     BOOL operator()(DWORD message, PNOTIFYICONDATAW data)
     {
         calls.emplace_back(message, *data);
         const std::pair<HWND, UINT> icon{data->hWnd, data->uID};
+        if (busy) {
+            if (message == NIM_ADD)
+                icons.insert(icon);
+            return FALSE;
+        }
         switch (message) {
         case NIM_ADD:
-            return !refuseAdd && icons.insert(icon).second && !addTimesOut;
+            return !refuseAdd && icons.insert(icon).second;
         case NIM_DELETE:
             return icons.erase(icon) == 1;
         default:
@@ -225,6 +230,8 @@ TEST_F(Tray, AMinimiseCommandToAHiddenWindowChangesNothing)
         recorded_.refuseAdd = c.iconRefused;
         Minimise();
         ASSERT_FALSE(Form1->Visible());
+        // What the minimise leaves to do once it is done.
+        vcl::Application->ProcessMessages();
         recorded_.refuseAdd = false;
         const auto icons = recorded_.icons;
         const bool minimised = vcl::Application->Minimized(), button = TaskbarButtonShown();
@@ -314,30 +321,37 @@ TEST_F(Tray, WhenTheShellRefusesTheIconTheProgramMinimisesToItsTaskbarButton)
     EXPECT_FALSE(IsIconic(vcl::Application->Handle()));
 }
 
-// NIM_ADD reports failure though the shell placed the icon where its call into the shell timed out, at a busy
-// logon with the program started minimised, say. The icon is there and the program's: the window hides behind it,
-// a press on it brings the window back and deletes it, and every later minimise hides again.
-TEST_F(Tray, AnAddReportedFailedWithTheIconPlacedHidesBehindTheIcon)
+// NIM_ADD reports failure though the shell placed the icon where its call into a busy shell timed out, at a logon
+// say. The person does not wait on that shell a second time: the minimise calls it once and minimises the ordinary
+// way, and once it is done the icon the add placed is deleted, so no icon stands beside the taskbar button and the
+// next minimise, the shell answering again, hides behind an icon.
+TEST_F(Tray, AnAddThatTimedOutMinimisesAtOnceAndItsIconIsDeletedOnceItIsDone)
 {
-    recorded_.addTimesOut = true;
-    for (const char* minimise : {"the first minimise", "a later minimise"}) {
-        SCOPED_TRACE(minimise);
-        recorded_.calls.clear();
-        Minimise();
-        EXPECT_FALSE(Form1->Visible());
-        EXPECT_FALSE(vcl::Application->Minimized()) << "minimised to the taskbar button beside the icon";
-        EXPECT_FALSE(TaskbarButtonShown());
-        EXPECT_EQ(recorded_.icons.size(), 1u);
-        ASSERT_EQ(recorded_.calls.size(), 3u);
-        EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_ADD));
-        EXPECT_EQ(recorded_.calls[1].first, static_cast<DWORD>(NIM_MODIFY)) << "the shell was not asked for the icon";
-        ExpectRecord(recorded_.calls[1].second, vcl::Application->Icon(), kAddFlags);
-        EXPECT_EQ(recorded_.calls[2].first, static_cast<DWORD>(NIM_SETVERSION));
+    recorded_.busy = true;
+    Minimise();
+    ASSERT_EQ(recorded_.calls.size(), 1u) << "the busy shell was called again while the minimise waited";
+    EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_ADD));
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(vcl::Application->Minimized());
+    EXPECT_TRUE(TaskbarButtonShown());
+    EXPECT_EQ(recorded_.icons.size(), 1u) << "the add placed no icon";
 
-        IconEvent(WM_LBUTTONDOWN);
-        EXPECT_TRUE(Form1->Visible()) << "a press on the icon did nothing";
-        EXPECT_TRUE(recorded_.icons.empty()) << "the icon was not deleted";
-    }
+    recorded_.busy = false;
+    EXPECT_TRUE(PumpUntil([&] { return recorded_.icons.empty(); }, 2s)) << "the icon the add placed was left";
+    EXPECT_EQ(recorded_.calls.back().first, static_cast<DWORD>(NIM_DELETE));
+    ExpectRecord(recorded_.calls.back().second, Form1->Icon(), kDeleteFlags);
+    EXPECT_TRUE(vcl::Application->Minimized()) << "the taskbar button is no longer the way back";
+
+    SystemCommand(vcl::Application->Handle(), SC_RESTORE);
+    ASSERT_TRUE(Form1->Visible());
+    recorded_.calls.clear();
+    Minimise();
+    ExpectAdded(recorded_, 0);
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_FALSE(TaskbarButtonShown());
+    IconEvent(WM_LBUTTONDOWN);
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_TRUE(recorded_.icons.empty());
 }
 
 TEST_F(Tray, MinimisingTheApplicationsWindowMinimisesWithoutAnIcon)
@@ -535,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TrayEnding, testing::ValuesIn(kEndings),
 // What the window went through before it ends, with no icon left that it added.
 struct WithoutIcon {
     const char* before;
-    bool hid, iconRefused;
+    bool hid;
 };
 
 void PrintTo(const WithoutIcon& before, std::ostream* out)
@@ -549,11 +563,9 @@ class TrayEndingWithoutIcon : public Tray, public testing::WithParamInterface<st
 TEST_P(TrayEndingWithoutIcon, CallsNoShell)
 {
     const auto& [end, before] = GetParam();
-    recorded_.refuseAdd = before.iconRefused;
     if (before.hid) {
         Minimise();
-        if (!before.iconRefused)
-            IconEvent(WM_LBUTTONDOWN);
+        IconEvent(WM_LBUTTONDOWN);
     }
     recorded_.calls.clear();
     SendMessageW(Form1->Handle(), end.message, end.wParam, end.flags);
@@ -563,11 +575,49 @@ TEST_P(TrayEndingWithoutIcon, CallsNoShell)
 
 INSTANTIATE_TEST_SUITE_P(Ways, TrayEndingWithoutIcon,
                          testing::Combine(testing::ValuesIn(kEndings),
-                                          testing::Values(WithoutIcon{"never_hidden", false, false},
-                                                          WithoutIcon{"hidden_and_brought_back", true, false},
-                                                          WithoutIcon{"minimised_to_the_taskbar_button", true, true})),
+                                          testing::Values(WithoutIcon{"never_hidden", false},
+                                                          WithoutIcon{"hidden_and_brought_back", true})),
                          [](const testing::TestParamInfo<std::tuple<Ending, WithoutIcon>>& info) {
                              return std::string(std::get<0>(info.param).how) + "_" + std::get<1>(info.param).before;
+                         });
+
+// How an add failed, the window minimised to its taskbar button instead.
+struct FailedAdd {
+    const char* how;
+    bool refused, busy;
+};
+
+void PrintTo(const FailedAdd& add, std::ostream* out)
+{
+    *out << add.how;
+}
+
+class TrayEndingAfterAFailedAdd : public Tray, public testing::WithParamInterface<std::tuple<Ending, FailedAdd>> {};
+
+// An add that reported failure may have placed the icon, and the delete once the minimise was done may have timed
+// out as well and left it: whatever they answered, the end deletes it, the shell answering again by then.
+TEST_P(TrayEndingAfterAFailedAdd, DeletesTheIcon)
+{
+    const auto& [end, add] = GetParam();
+    recorded_.refuseAdd = add.refused;
+    recorded_.busy = add.busy;
+    Minimise();
+    ASSERT_FALSE(Form1->Visible());
+    ASSERT_TRUE(PumpUntil([&] { return recorded_.calls.size() == 2; }, 2s)) << "no second call once it was done";
+    recorded_.busy = false;
+    recorded_.calls.clear();
+    SendMessageW(Form1->Handle(), end.message, end.wParam, end.flags);
+    ASSERT_FALSE(recorded_.calls.empty()) << "the shell was not called";
+    EXPECT_EQ(recorded_.calls[0].first, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_TRUE(recorded_.icons.empty()) << "the icon was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrayEndingAfterAFailedAdd,
+                         testing::Combine(testing::ValuesIn(kEndings),
+                                          testing::Values(FailedAdd{"refused", true, false},
+                                                          FailedAdd{"timed_out_and_the_delete_after_it", false, true})),
+                         [](const testing::TestParamInfo<std::tuple<Ending, FailedAdd>>& info) {
+                             return std::string(std::get<0>(info.param).how) + "_" + std::get<1>(info.param).how;
                          });
 
 // However the loop ends, no icon is left behind: here it ends by a WM_QUIT another program posted while the
