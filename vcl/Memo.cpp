@@ -109,15 +109,14 @@ void TMemo::RefillUndoRecord()
     const TextRange range = SelectedRange();
     const LRESULT firstVisible = FirstVisibleLine();
     const std::size_t length = TextLength();
+    // An empty log holds nothing to replace; the edit that emptied it, the person's or an undo, was made undoable
+    // and left the control's own record full.
+    if (length == 0)
+        return;
     const HeldDrawing held(Handle(), RDW_INVALIDATE, controlProc_);
     const LogSelection selection = TakeSelection(range);
-    if (length == 0) {
-        // Nothing to replace: a space typed and deleted again.
-        Replace(0, 0, L" ", true);
-        Replace(0, 1, L"", true);
-    } else if (const std::optional<std::wstring> last = Read(length - 1, length)) {
+    if (const std::optional<std::wstring> last = Read(length - 1, length))
         Replace(length - 1, length, *last, true);
-    }
     Select(selection);
     PutViewBack(firstVisible);
 }
