@@ -1,18 +1,21 @@
 // Drives Vantrel.exe and the bare program from outside, as a person would, and prints the figures for
 // scripts/bench: start-up step by step, what 2,000 ticks at 10 ms leave behind, the ticks a second at the
 // shortest intervals, the CPU time of a minute's watch at 1000 ms with notepad absent and present, and of a
-// watch at 10 ms step by step: the probe, the line and the view. Start-up is measured against the bare program three
-// times over: as it is, with Vantrel's manifest and icon file, and with those and Vantrel's two windows; the watch
-// against the first and the last. Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe>
-// <bare_watch_owned.exe>
+// watch at 10 ms step by step: the probe, the line and the view, and of a watch at 1000 ms and 10 ms beside a reader's
+// parked caret or held selection. Start-up is measured against the bare program three times over: as it is, with
+// Vantrel's manifest and icon file, and with those and Vantrel's two windows; the watch against the first and the
+// last. Run: drive_programs.exe <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe> <bare_watch_owned.exe>
+// [startup] [idle] [steps] [parked] [ticks] [floor]   (no part named: all of them)
 //      (Windows paths; none of them reads a command line)
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/bench/Launch.h"
@@ -80,6 +83,18 @@ public:
         // start, where Vantrel's log keeps it, as it keeps a reader's, while the bare program moves it to the end
         // with every line.
         SendMessageW(log_, EM_SETSEL, 5, 5);
+        Click();
+    }
+    // As a reader leaves it: the log holds `log`, the caret clicked into its middle line, with `selected`
+    // characters selected from there, and the view on it. The bare program moves its caret to the end with every
+    // line all the same.
+    void WatchParked(const wchar_t* interval, const std::wstring& log, int selected)
+    {
+        SendMessageW(interval_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(interval));
+        SendMessageW(log_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(log.c_str()));
+        const LRESULT middle = SendMessageW(log_, EM_LINEINDEX, SendMessageW(log_, EM_GETLINECOUNT, 0, 0) / 2, 0);
+        SendMessageW(log_, EM_SETSEL, middle, middle + selected);
+        SendMessageW(log_, EM_SCROLLCARET, 0, 0);
         Click();
     }
     void Pause() { Click(); }
@@ -296,33 +311,88 @@ void MeasureTickSteps(const std::vector<Contender>& contenders, std::vector<std:
     }
 }
 
+// A reader's caret parked in the middle of a log longer than the window, the view on it, and a few characters held
+// selected there, beside the bare programs following their end: at 1000 ms for three 20 s windows, and at 10 ms, the
+// caret and the selection taking turns in 20 s windows, three rounds. CPU seconds, each reading scaled to a minute.
+void MeasureParked(const std::vector<Contender>& contenders, std::vector<std::unique_ptr<Program>>& programs)
+{
+    constexpr DWORD kWindowMs = 20000;
+    constexpr int kWindows = 3;
+    std::wstring log = L"Memo1";
+    for (int i = 1; i < 200; ++i)
+        log += L"\r\nFind! 12:34:56";
+    std::vector<LinuxProcess> behind;
+    for (const auto& contender : contenders)
+        behind.emplace_back(std::string(contender.exeName));
+    static const struct {
+        const char* name;
+        int selected;
+    } kReaders[] = {{"caret", 0}, {"selection", 40}};
+    const auto window = [&](const std::string& name) {
+        std::vector<double> first;
+        for (auto& process : behind)
+            first.push_back(process.CpuSeconds());
+        Sleep(kWindowMs);
+        for (size_t i = 0; i < programs.size(); ++i)
+            PrintSample(name + contenders[i].name, (behind[i].CpuSeconds() - first[i]) * 60000.0 / kWindowMs);
+    };
+    for (const auto& reader : kReaders) {
+        for (auto& program : programs)
+            program->WatchParked(L"1000", log, reader.selected);
+        Sleep(2000);
+        for (int i = 0; i < kWindows; ++i)
+            window(std::string("parked.1000.") + reader.name + ".");
+        for (auto& program : programs)
+            program->Pause();
+    }
+    for (int round = 0; round < kWindows; ++round)
+        for (const auto& reader : kReaders) {
+            for (auto& program : programs)
+                program->WatchParked(L"10", log, reader.selected);
+            Sleep(1000);
+            window(std::string("parked.10.") + reader.name + ".");
+            for (auto& program : programs)
+                program->Pause();
+        }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 5) {
+    if (argc < 5) {
         std::fprintf(stderr,
                      "usage: drive_programs <Vantrel.exe> <bare_watch.exe> <bare_watch_styled.exe> "
-                     "<bare_watch_owned.exe>\n");
+                     "<bare_watch_owned.exe> [startup] [idle] [steps] [parked] [ticks] [floor]\n");
         return 2;
     }
+    const auto wanted
+        = [&](std::wstring_view part) { return argc == 5 || std::find(argv + 5, argv + argc, part) != argv + argc; };
     try {
         const std::vector<Contender> contenders{{"vantrel", argv[1], "Vantrel.exe"},
                                                 {"bare", argv[2], "bare_watch.exe"},
                                                 {"bare_owned", argv[4], "bare_watch_owned.exe"}};
-        MeasureStartup(
-            {contenders[0], contenders[1], {"bare_styled", argv[3], "bare_watch_styled.exe"}, contenders[2]});
+        if (wanted(L"startup"))
+            MeasureStartup(
+                {contenders[0], contenders[1], {"bare_styled", argv[3], "bare_watch_styled.exe"}, contenders[2]});
 
         std::vector<std::unique_ptr<Program>> programs;
         for (const auto& contender : contenders)
             programs.push_back(std::make_unique<Program>(contender.exe));
         std::optional<RunningCopy> notepad;
-        MeasureCpu("absent", L"1000", 3, contenders, programs);
-        MeasureTickSteps(contenders, programs);
+        if (wanted(L"idle"))
+            MeasureCpu("absent", L"1000", 3, contenders, programs);
+        if (wanted(L"steps"))
+            MeasureTickSteps(contenders, programs);
         notepad.emplace(L"notepad.exe");
-        MeasureCpu("present", L"1000", 3, contenders, programs);
-        MeasureTicksLeaveNothing(contenders, programs);
-        MeasureTimerFloor(contenders, programs);
+        if (wanted(L"idle"))
+            MeasureCpu("present", L"1000", 3, contenders, programs);
+        if (wanted(L"parked"))
+            MeasureParked(contenders, programs);
+        if (wanted(L"ticks"))
+            MeasureTicksLeaveNothing(contenders, programs);
+        if (wanted(L"floor"))
+            MeasureTimerFloor(contenders, programs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "drive_programs: %s\n", error.what());
         return 1;

@@ -1,8 +1,9 @@
 // Times Vantrel's watch inside one process, beside the bare program's, and prints the figures for
 // scripts/bench: the probe against the bare walk and a native process-list walk as the list grows, one log
 // line appended at 1,000, 10,000 and 100,000 lines (following the end, and beside a reader's selection), the
-// whole tick, what 10,000 probes leave behind, and the layout read of start-up.
-// Run: scripts/wine-run build/win64/tests/bench/watch_benchmark.exe [probes] [appends] [ticks] [layout]
+// whole tick, following the end and beside a reader's parked caret or held selection, what 10,000 probes leave
+// behind, and the layout read of start-up.
+// Run: scripts/wine-run build/win64/tests/bench/watch_benchmark.exe [probes] [appends] [ticks] [parked] [layout]
 //      (no part named: all of them)
 
 #include <windows.h>
@@ -238,6 +239,36 @@ void BenchmarkTicks(HWND bareMemo)
     PrintValue("tick.lines.bare", static_cast<double>(LineCount(bareMemo)));
 }
 
+// The whole tick beside a reader's caret parked in the middle of the log, the view on it and the end out of view,
+// and beside a few characters selected there, each against the bare tick, which follows its end; and the append
+// alone, without the probe, against the bare append. Each with the drawing it leaves, which the one draws where the
+// other does not.
+void BenchmarkParkedTicks(HWND bareMemo)
+{
+    constexpr int kLines = 1000;
+    const RunningCopy notepad(L"notepad.exe");
+    const HWND memo = Form1->Memo1->Handle();
+    const std::wstring bareLine = std::wstring(L"\r\n") + kLine;
+    const auto drawn = [](HWND window, const std::function<void()>& call) {
+        return [=] {
+            call();
+            UpdateWindow(window);
+        };
+    };
+    for (const bool selected : {false, true}) {
+        FillLogs(memo, bareMemo, LogText(kLines));
+        const LRESULT middle = SendMessageW(memo, EM_LINEINDEX, kLines / 2, 0);
+        SendMessageW(memo, EM_SETSEL, middle, middle + (selected ? 40 : 0));
+        SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+        const std::string reader = selected ? "held." : "parked.";
+        Interleaved({{"tick." + reader + "vantrel", drawn(memo, [] { Form1->Timer1Timer(nullptr); })},
+                     {"tick." + reader + "bare", drawn(bareMemo, [&] { BareTick(bareMemo); })},
+                     {"append." + reader + "vantrel", drawn(memo, [] { Form1->Memo1->AppendLine(kLine); })},
+                     {"append." + reader + "bare", drawn(bareMemo, [&] { BareAppend(bareMemo, bareLine.c_str()); })}},
+                    40);
+    }
+}
+
 // The form's layout found among the resources, loaded and read, as CreateForm does before it makes the form's
 // window: timed from outside, it falls within the step that makes the application's window.
 void BenchmarkLayoutRead()
@@ -268,6 +299,8 @@ try {
         BenchmarkAppends(bareMemo);
     if (wanted("ticks"))
         BenchmarkTicks(bareMemo);
+    if (wanted("parked"))
+        BenchmarkParkedTicks(bareMemo);
     if (wanted("layout"))
         BenchmarkLayoutRead();
     DestroyWindow(bare);

@@ -233,6 +233,23 @@ def previous_summary(document):
             "and the way it counted may differ from this run's):", ""] + table
 
 
+# The figures of a run of some parts, printed rather than written to the page: each reading's spread, then
+# Vantrel's against the bare program's where both were read.
+def print_figures(samples, values):
+    spread = {name: Spread(s) for name, s in samples.items()}
+    for name in sorted(spread):
+        print(f"{name}: {spread[name].text('', 3)}")
+    for name in sorted(values):
+        print(f"{name}: {values[name]:g}")
+    for name in sorted(spread):
+        if ".vantrel" not in name and not name.endswith("vantrel"):
+            continue
+        for who in ("bare", "bare_owned"):
+            other = name.replace("vantrel", who)
+            if other in spread and spread[other].median:
+                print(f"{name} / {other}: {spread[name].median / spread[other].median:.2f}")
+
+
 def wine_version(work):
     try:
         with open(os.path.join(work, "wine-version.txt")) as text:
@@ -289,13 +306,20 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--work", required=True)
     parser.add_argument("--seconds", type=int, required=True)
-    parser.add_argument("--document", required=True)
-    parser.add_argument("--plot", required=True)
+    parser.add_argument("--document")
+    parser.add_argument("--plot")
+    parser.add_argument("--figures", action="store_true", help="print the figures of a run of some parts")
     parser.add_argument("--other-work", help="the same figures, measured under another Wine")
     parser.add_argument("--other-release", help="the Debian release of that Wine, as scripts/bench was given it")
     args = parser.parse_args()
 
-    samples, values = read_figures([os.path.join(args.work, name) for name in ("watch.txt", "dwm.txt", "drive.txt", "sizes.txt")])
+    names = ("watch.txt", "dwm.txt", "drive.txt", "sizes.txt")
+    samples, values = read_figures([os.path.join(args.work, n) for n in names if os.path.exists(os.path.join(args.work, n))])
+    if args.figures:
+        print_figures(samples, values)
+        return
+    if not args.document or not args.plot:
+        parser.error("--document and --plot are needed to write the page")
     spread = {name: Spread(s) for name, s in samples.items()}
 
     def ratio(a, b):
@@ -356,11 +380,17 @@ def main():
     bare_growth = ratio("append.focused.bare.100000", "append.focused.bare.1000")
     unfocused = ratio("append.vantrel.1000", "append.bare.1000")
     tick = ratio("tick.vantrel", "tick.bare")
+    parked = ratio("tick.parked.vantrel", "tick.parked.bare")
+    held = ratio("tick.held.vantrel", "tick.held.bare")
     summary.append(("Log: append following the end at 1,000 lines against the bare append", ratio_text(following, 1.3)))
     summary.append(("Log: its growth from 1,000 to 100,000 lines against the bare append's",
                     f"{growth:.2f} against {bare_growth:.2f} (target: no faster: "
                     f"{'met' if growth <= bare_growth else 'missed'})"))
     summary.append(("Whole tick against the bare tick", ratio_text(tick, 1.05)))
+    summary.append(("Whole tick beside a reader's parked caret against the bare tick following its end",
+                    ratio_text(parked, 1.05)))
+    summary.append(("Whole tick beside a reader's held selection against the bare tick following its end",
+                    ratio_text(held, 1.05)))
     doc += ["", f"Following the end at 1,000 lines, with the log focused: {ratio_text(following, 1.3)}. From 1,000 to "
             f"100,000 lines Vantrel's append grows {growth:.2f} times and the bare program's {bare_growth:.2f} times "
             f"({'no faster: met' if growth <= bare_growth else 'faster: missed'}); that growth is Wine's edit control "
@@ -379,6 +409,24 @@ def main():
             + ", ".join(f"{spread[f'append.reader.{lines}'].text('µs')} at {lines:,} lines" for lines in (1000, 10000, 100000))
             + ". The following case takes none of that path: it asks for the selection once (`EM_GETSEL`), which "
             "reads two stored numbers.", "",
+            "How the parked path draws: the line goes in with the log's drawing held, `WM_SETREDRAW` sent to the edit "
+            "control's own procedure and, where the control keeps it to itself and stays visible, as Wine's does, "
+            "`DefWindowProc`'s handling, which takes `WS_VISIBLE` away while the content stays on the screen; the "
+            "selection and the view are put back, and once drawing is given back only the rows from the new line's "
+            "own down are drawn. Where the line goes in out of view and the view does not move, nothing is drawn; "
+            "where the end is in view, the view moves on by scrolling, as a log that follows its end does. A caret "
+            "is hidden meanwhile, so that it never blinks out of step.", "",
+            f"The whole tick with the drawing it leaves (`UpdateWindow` after it) beside a reader's caret parked in "
+            f"the middle of a log of 1,000 lines, the view on it and the end out of view: Vantrel "
+            f"{spread['tick.parked.vantrel'].text('µs', 0)} against the bare tick, which follows its end, "
+            f"{spread['tick.parked.bare'].text('µs', 0)}: {ratio_text(parked, 1.05)}. Beside "
+            f"40 characters held selected there: {spread['tick.held.vantrel'].text('µs', 0)} against "
+            f"{spread['tick.held.bare'].text('µs', 0)}: {ratio_text(held, 1.05)}. The probe is most of either tick; "
+            f"the append alone, its drawing included, against the bare append: "
+            f"{spread['append.parked.vantrel'].text('µs')} against {spread['append.parked.bare'].text('µs')} "
+            f"({ratio('append.parked.vantrel', 'append.parked.bare'):.2f}) beside the caret, "
+            f"{spread['append.held.vantrel'].text('µs')} against {spread['append.held.bare'].text('µs')} "
+            f"({ratio('append.held.vantrel', 'append.held.bare'):.2f}) beside the selection.", "",
             f"The whole tick (probe, time text, append, with a stand-in notepad running and the log at 1,000 "
             f"lines, Vantrel's following its end): Vantrel `Timer1Timer` {spread['tick.vantrel'].text('µs', 0)}, "
             f"bare tick {spread['tick.bare'].text('µs', 0)}: {ratio_text(tick, 1.05)}. Both logs ended with "
@@ -505,6 +553,22 @@ def main():
             f"program with the same two windows, manifest and icon, and "
             f"{step('shown', 'vantrel') / step('shown', 'bare'):.2f} against the bare program as it is. Neither log "
             "had the focus; both followed their end."]
+    readers = (("caret", "a caret parked"), ("selection", "a selection held"))
+    doc += ["", "A reader's caret parked in the middle of a log of 200 lines, the view on it, and 40 characters "
+            "held selected there, beside the bare programs following their end, notepad present: at 1000 ms "
+            "for three 20 s windows, and at 10 ms the caret and the selection taking turns in 20 s windows, three "
+            "rounds. As the lines go in the end stays out of view, so Vantrel's log draws nothing for them (see "
+            "section 2 for how that path draws). CPU seconds per minute:", "",
+            "| reader | interval | Vantrel | bare program | two-window bare | Vantrel / two-window bare | "
+            "Vantrel / bare |", "|---|---:|---|---|---|---:|---:|"]
+    for interval, digits in (("1000", 3), ("10", 2)):
+        for reader, label in readers:
+            v, b, o = (spread[f"parked.{interval}.{reader}.{who}"] for who in ("vantrel", "bare", "bare_owned"))
+            doc.append(f"| {label} | {interval} ms | {v.text('s', digits)} | {b.text('s', digits)} | "
+                       f"{o.text('s', digits)} | {v.median / o.median:.2f} | {v.median / b.median:.2f} |")
+            summary.append((f"CPU at {interval} ms beside {label} in the middle of the log, notepad present, against "
+                            "the two-window bare program following its end",
+                            ratio_text(v.median / o.median, 1.05)))
     doc += ["", "The counts are in nanoseconds, so a minute's few tenths of a second are no longer a few clock "
             "ticks; what still moves these figures is the machine's other work, which falls on both programs "
             "alike within each 20 s window: see the spread.", ""]

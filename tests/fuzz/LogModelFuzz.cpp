@@ -16,9 +16,10 @@ namespace {
 // The steps so far, one a line, to be kept as a row of the table in tests/native/LogModelTest.cpp.
 void PrintSteps(const std::vector<LogStep>& steps)
 {
-    static const char* const kKinds[] = {"Type", "Paste",        "Backspace",   "Delete",       "CtrlBackspace", "Cut",
-                                         "Undo", "Select",       "Click",       "SelectAll",    "RetypeLine",    "Move",
-                                         "Tick", "OtherReplace", "OtherSelect", "OtherSetText", "Unreported"};
+    static const char* const kKinds[]
+        = {"Type",        "Paste",        "Backspace",  "Delete",         "CtrlBackspace", "Cut",        "Undo",
+           "Select",      "Click",        "SelectAll",  "RetypeLine",     "Move",          "Tick",       "OtherReplace",
+           "OtherSelect", "OtherSetText", "OtherLimit", "OtherEmptyUndo", "Unreported",    "RefusedTick"};
     static const char* const kKeys[] = {"Left",      "Right",    "Up",     "Down",     "Home",    "End",
                                         "Ctrl+Home", "Ctrl+End", "PageUp", "PageDown", "WheelUp", "WheelDown"};
     for (const LogStep& step : steps) {
@@ -35,6 +36,9 @@ void PrintSteps(const std::vector<LogStep>& steps)
             break;
         case LogStep::kUnreported:
             std::fprintf(stderr, " over the last %zu", step.anchor);
+            break;
+        case LogStep::kOtherLimit:
+            std::fprintf(stderr, " the length and %zu, less %zu", step.anchor, step.caret);
             break;
         case LogStep::kMove:
             std::fprintf(stderr, " %s%s", step.shift ? "Shift+" : "", kKeys[step.key]);

@@ -150,6 +150,19 @@ bool LogOracle::MadeForGood(const State& after, const std::optional<vcl::TextCha
     return reached;
 }
 
+void LogOracle::UndoEmptied(const State& after)
+{
+    if (after.text != now_.text)
+        Fault("emptying the undo record changed the text to " + Shown(after.text));
+    candidates_.clear();
+    lastWasUndo_ = false;
+    typingOnAt_.reset();
+    lastEditEnd_.reset();
+    reachedUnseen_ = false;
+    now_ = after;
+    Check();
+}
+
 void LogOracle::Unreported(const State& after)
 {
     unreportedGrowth_ += static_cast<long>(after.text.size()) - static_cast<long>(now_.text.size());
@@ -187,9 +200,10 @@ std::vector<LogOracle::Before> LogOracle::MadeToo(const Before& candidate, const
         for (const std::size_t head : {std::min(prefix, shorter - std::min(suffix, shorter)), prefix}) {
             const std::size_t tail = std::min(suffix, shorter - head);
             const std::size_t stop = to.size() - tail;  // where the two differ ends in the text now
-            if (change.position + change.removed.size() <= head)
+            // Touching where they differ, at either end, it reaches the edit, which is then forgotten.
+            if (change.position + change.removed.size() < head)
                 make(change.position);
-            if (change.position >= stop)
+            if (change.position > stop)
                 make(change.position - stop + (from.size() - tail));
             else
                 after = false;
@@ -266,6 +280,16 @@ void LogOracle::Appended(const State& after)
         candidate.text += lines_.back().text;
         candidate.writers.insert(candidate.writers.end(), candidateLead.size() + lines_.back().text.size(), line);
     }
+    now_ = after;
+    Check();
+}
+
+void LogOracle::Refused(const State& after)
+{
+    if (after.text != now_.text || !(after.selection == now_.selection))
+        Fault("a line the control took none of changed the log to " + Shown(after.text));
+    // The log compares the text's length as a line goes in, whether the control takes it or not.
+    FindUnreported();
     now_ = after;
     Check();
 }

@@ -18,7 +18,8 @@
 //    person is typing.
 // 3. Undo takes back the person's last edit and brings back the text as it was before it, with every line that
 //    came since, each on a line of its own and with the break it came with, and every change since that another
-//    program made for good; undo again puts the edit back. What is typed on at the caret an edit left, with nothing
+//    program made for good apart from the edit (one that touches it leaves nothing to take back); undo again puts
+//    the edit back. What is typed on at the caret an edit left, with nothing
 //    moved between, is part of that edit: an edit over a selection with the typing after it comes back whole.
 // 4. The person's caret and selection stay as they are when a line goes in; only a caret at the end of the
 //    watch's own last line, whole, or in an empty text, follows the end.
@@ -53,12 +54,16 @@ public:
     // cannot tell it from nothing without reading the text: a caret at the end may then follow the next line, though
     // the last line is no longer the watch's, whole.
     void Unreported(const State& after);
+    // Another program emptied the undo record: no undo may change the text until the person edits again.
+    void UndoEmptied(const State& after);
     // The text was set whole, as the program sets it.
     void Reset(const State& after);
     // The person asked for an undo, or for a redo, which is an undo after an undo.
     void Undid(const State& after);
     // A line of the watch went in.
     void Appended(const State& after);
+    // A line of the watch that the control took none of: nothing changed.
+    void Refused(const State& after);
 
     // What broke, a sentence each; empty while every promise holds.
     const std::vector<std::string>& Faults() const { return faults_; }
@@ -93,8 +98,8 @@ private:
     // `change` made by `writer`: who wrote what, and the lines it reached.
     void Follow(const std::optional<vcl::TextChange>& change, int writer);
     // `change`, made to the text now, made to `candidate` too where it lies apart from where the two differ, in
-    // each way it may; none where it reaches into that: then no undo can go back to the candidate. `after` is
-    // cleared where the change may lie before where they differ, or in it.
+    // each way it may; none where it reaches into that or touches it: then no undo can go back to the candidate.
+    // `after` is cleared where the change may lie before where they differ, or in it.
     std::vector<Before> MadeToo(const Before& candidate, const vcl::TextChange& change, bool& after) const;
     // What becomes of the changes nobody reported where the log compares the text's length.
     void FindUnreported();

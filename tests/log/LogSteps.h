@@ -26,12 +26,17 @@ struct LogStep {
         kTick,        // a line of the watch
         // Another program's messages, positions counted back from the end in code units, as a program may send
         // them whatever the characters.
-        kOtherReplace,  // EM_REPLACESEL with `text`, undoable where `undoable`
-        kOtherSelect,   // EM_SETSEL from `anchor` to `caret`
-        kOtherSetText,  // WM_SETTEXT with `text`
+        kOtherReplace,    // EM_REPLACESEL with `text`, undoable where `undoable`
+        kOtherSelect,     // EM_SETSEL from `anchor` to `caret`
+        kOtherSetText,    // WM_SETTEXT with `text`
+        kOtherLimit,      // EM_SETLIMITTEXT to the text's length, `anchor` more and `caret` fewer: above or below it
+        kOtherEmptyUndo,  // EM_EMPTYUNDOBUFFER
         // A change the log is not told of, as a message it did not take for an edit could make: the last
         // `anchor` characters give way to `text`. Only a log without a window plays it.
         kUnreported,
+        // A line of the watch that the control takes none of, as when its memory runs out. Only a log without a
+        // window plays it.
+        kRefusedTick,
     } kind;
     std::wstring text;
     std::size_t anchor = 0, caret = 0;
@@ -66,16 +71,18 @@ template <class Next>
 std::vector<LogStep> RandomLogSteps(std::size_t count, Next&& next)
 {
     // As a person works: typing most, Enter often, taking edits back often, moving about and reading, and the
-    // watch ticking between; now and then another program.
+    // watch ticking between; now and then another program, most often replacing at the caret where the person
+    // types.
     static const LogStep::Kind kKinds[] = {
-        LogStep::kType,          LogStep::kType,         LogStep::kType,       LogStep::kType,
-        LogStep::kPaste,         LogStep::kBackspace,    LogStep::kBackspace,  LogStep::kDelete,
-        LogStep::kCtrlBackspace, LogStep::kCut,          LogStep::kUndo,       LogStep::kUndo,
-        LogStep::kSelect,        LogStep::kSelect,       LogStep::kClick,      LogStep::kSelectAll,
-        LogStep::kRetypeLine,    LogStep::kRetypeLine,   LogStep::kUndo,       LogStep::kMove,
-        LogStep::kMove,          LogStep::kMove,         LogStep::kMove,       LogStep::kTick,
-        LogStep::kTick,          LogStep::kTick,         LogStep::kTick,       LogStep::kOtherReplace,
-        LogStep::kOtherSelect,   LogStep::kOtherSetText, LogStep::kUnreported,
+        LogStep::kType,          LogStep::kType,         LogStep::kType,         LogStep::kType,
+        LogStep::kPaste,         LogStep::kBackspace,    LogStep::kBackspace,    LogStep::kDelete,
+        LogStep::kCtrlBackspace, LogStep::kCut,          LogStep::kUndo,         LogStep::kUndo,
+        LogStep::kSelect,        LogStep::kSelect,       LogStep::kClick,        LogStep::kSelectAll,
+        LogStep::kRetypeLine,    LogStep::kRetypeLine,   LogStep::kUndo,         LogStep::kMove,
+        LogStep::kMove,          LogStep::kMove,         LogStep::kMove,         LogStep::kTick,
+        LogStep::kTick,          LogStep::kTick,         LogStep::kTick,         LogStep::kOtherReplace,
+        LogStep::kOtherSelect,   LogStep::kOtherSetText, LogStep::kUnreported,   LogStep::kOtherLimit,
+        LogStep::kRefusedTick,   LogStep::kOtherReplace, LogStep::kOtherReplace, LogStep::kOtherEmptyUndo,
     };
     static const wchar_t* const kTexts[] = {L"a",
                                             L"b",

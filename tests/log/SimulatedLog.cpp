@@ -7,6 +7,17 @@
 
 #include "vcl/log/TextChange.h"
 
+std::size_t WordLeftOf(std::wstring_view line)
+{
+    const auto space = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    std::size_t start = line.size();
+    while (start > 0 && space(line[start - 1]))
+        --start;
+    while (start > 0 && !space(line[start - 1]))
+        --start;
+    return start;
+}
+
 SimulatedLog::SimulatedLog(std::wstring text)
     : text_(std::move(text)),
       selection_{text_.size(), text_.size()},
@@ -38,8 +49,15 @@ void SimulatedLog::ReplaceSelection(std::wstring_view typed)
     Replace(Start(), Stop(), typed);
 }
 
+std::wstring_view SimulatedLog::Fitting(std::size_t start, std::size_t stop, std::wstring_view text) const
+{
+    const std::size_t kept = text_.size() - (stop - start);
+    return text.substr(0, limit_ < kept ? 0 : std::min(text.size(), limit_ - kept));
+}
+
 void SimulatedLog::Replace(std::size_t start, std::size_t stop, std::wstring_view typed, bool backwards)
 {
+    typed = Fitting(start, stop, typed);
     const std::wstring before = text_;
     const std::size_t selectionStart = Start(), selectionStop = Stop();
     text_.replace(start, stop - start, typed);
@@ -85,7 +103,7 @@ void SimulatedLog::CtrlBackspace()
         return Backspace();
     const std::size_t lineStart = text_.find_last_of(L'\n', selection_.caret - 1) + 1;
     const std::wstring_view line = std::wstring_view(text_).substr(lineStart, selection_.caret - lineStart);
-    Replace(lineStart + vcl::WordStartBefore(line), selection_.caret, L"", true);
+    Replace(lineStart + WordLeftOf(line), selection_.caret, L"", true);
 }
 
 void SimulatedLog::Cut()
@@ -175,6 +193,7 @@ void SimulatedLog::OtherReplace(std::wstring_view text, bool undoable)
     if (undoable)
         return ReplaceSelection(text);
     const std::size_t start = Start(), stop = Stop();
+    text = Fitting(start, stop, text);
     const std::wstring before = text_;
     text_.replace(start, stop - start, text);
     selection_ = {start + text.size(), start + text.size()};
@@ -200,6 +219,12 @@ void SimulatedLog::OtherSetText(std::wstring_view text)
     oracle_.Reset(State());
 }
 
+void SimulatedLog::OtherEmptyUndo()
+{
+    model_.UndoEmptied();
+    oracle_.UndoEmptied(State());
+}
+
 void SimulatedLog::Unreported(std::size_t start, std::wstring_view text)
 {
     start = SnapToCharacter(text_, start);
@@ -210,13 +235,18 @@ void SimulatedLog::Unreported(std::size_t start, std::wstring_view text)
     oracle_.Unreported(State());
 }
 
-vcl::LogModel::Append SimulatedLog::Append(std::wstring_view line, bool endInView)
+vcl::LogModel::Append SimulatedLog::Append(std::wstring_view line, bool endInView, bool refused)
 {
     const vcl::LogModel::Append append = model_.AppendLine(line, text_.size(), selection_, endInView);
-    text_.insert(append.at, append.text);
+    if (!refused)
+        text_.insert(append.at, append.text);
+    model_.LineWentIn(text_.size());
     if (append.caretFollows)
         selection_ = {text_.size(), text_.size()};
-    oracle_.Appended(State());
+    if (refused)
+        oracle_.Refused(State());
+    else
+        oracle_.Appended(State());
     return append;
 }
 
@@ -280,11 +310,18 @@ std::optional<vcl::LogModel::Append> SimulatedLog::Play(const LogStep& step, boo
     case LogStep::kUnreported:
         Unreported(at(step.anchor), step.text);
         break;
-    case LogStep::kTick: {
+    case LogStep::kOtherEmptyUndo:
+        OtherEmptyUndo();
+        break;
+    case LogStep::kOtherLimit:
+        OtherLimit(text_.size() + step.anchor - std::min(step.caret, text_.size() + step.anchor));
+        break;
+    case LogStep::kTick:
+    case LogStep::kRefusedTick: {
         const int tick = ++ticks_;
         wchar_t line[32];
         std::swprintf(line, std::size(line), L"Find! %02d:%02d:%02d", tick / 3600 % 24, tick / 60 % 60, tick % 60);
-        return Append(line, endInView);
+        return Append(line, endInView, step.kind == LogStep::kRefusedTick);
     }
     }
     return std::nullopt;

@@ -51,6 +51,13 @@ LogStep Unreported(std::size_t back, std::wstring text)
 {
     return {LogStep::kUnreported, std::move(text), back};
 }
+// Another program's EM_SETLIMITTEXT: the text's length, `above` more and `below` fewer.
+LogStep OtherLimit(std::size_t above, std::size_t below)
+{
+    return {LogStep::kOtherLimit, L"", above, below};
+}
+const LogStep kRefusedTick{LogStep::kRefusedTick, L""};
+const LogStep kOtherEmptyUndo{LogStep::kOtherEmptyUndo, L""};
 
 // "Memo1" and lines of the watch, as the log starts and grows.
 const std::wstring kLog = L"Memo1\r\nFind! 12:00:01\r\nFind! 12:00:02";
@@ -123,10 +130,18 @@ TEST(LogModel, EveryOrderThatBrokeTheLogKeepsItsPromises)
         {"Ctrl+Backspace twice, a tick, undo: both words come back",
          {kCtrlBackspace, kCtrlBackspace, kTick, kUndo},
          kLog + T(1)},
-        // Taken back with the note, the other program's text was lost, which it said could not be undone.
-        {"another program's replacement for good after a note: undo takes the note back and leaves it",
+        // Taken back with the note, the other program's text was lost, which it said could not be undone; then,
+        // the note taken back alone, its text was left on the line of the watch before the note.
+        {"another program's replacement for good at the end of a note: nothing is left to take back",
          {kEnter, Type(L"mynote"), OtherReplace(L"EXT", false), kUndo},
-         kLog + L"EXT"},
+         kLog + L"\r\nmynoteEXT"},
+        {"and at its start",
+         {kEnter, Type(L"mynote"), SelectBack(8, 8), OtherReplace(L"EXT", false), kUndo},
+         kLog + L"EXT\r\nmynote"},
+        // The deleted word came back before the other program's text, which was left inside the line.
+        {"and where a deletion was made",
+         {SelectBack(14, 9), kDelete, OtherReplace(L"EXT", false), kTick, kUndo},
+         L"Memo1\r\nFind! 12:00:01\r\nEXT 12:00:02" + T(1)},
         {"and one that may be undone is taken back with the note",
          {kEnter, Type(L"mynote"), OtherReplace(L"EXT", true), kUndo},
          kLog},
@@ -139,6 +154,20 @@ TEST(LogModel, EveryOrderThatBrokeTheLogKeepsItsPromises)
         {"an undo whose stretch changed unseen writes nothing",
          {kEnter, Type(L"mynote"), Unreported(4, L"NOTE"), kUndo},
          kLog + L"\r\nmyNOTE"},
+        // The append took the line to have gone in whole and the model, seeing a length it did not expect, forgot
+        // the person's edit.
+        {"another program's limit above the length: every line goes in whole and the note stays to take back",
+         {kEnter, Type(L"note"), OtherLimit(20, 0), kTick, kTick, kTick, kUndo},
+         kLog + T(1) + T(2) + T(3)},
+        {"and below it: the person's typing is refused, the lines go in all the same",
+         {OtherLimit(0, 5), Type(L"x"), kTick, kTick, kBackspace, kUndo},
+         kLog + T(1) + T(2)},
+        {"a line the control refused: the note stays to take back",
+         {kEnter, Type(L"note"), kRefusedTick, kTick, kUndo},
+         kLog + T(2)},
+        {"another program emptied the undo record: nothing to take back",
+         {kEnter, Type(L"note"), kOtherEmptyUndo, kTick, kUndo},
+         kLog + L"\r\nnote" + T(1)},
         {"an undo after a change unseen before it writes nothing",
          {kEnter, Type(L"mynote"), Unreported(40, L"!" + kLog.substr(5) + L"\r\nmynote"), kUndo},
          L"Memo1!\r\nFind! 12:00:01\r\nFind! 12:00:02\r\nmynote"},
@@ -190,6 +219,8 @@ TEST(LogModel, ALineMovesTheCaretOnlyFromTheEndOfTheWatchsOwnLine)
     } kCarets[] = {
         {"at the end of the watch's line", kLog, {}, true},
         {"at the end of the program's first line", L"Memo1", {}, true},
+        // Emptying the undo record was taken for a change unseen, which forgot the watch's last line too.
+        {"at the end of the watch's line, the undo record emptied by another program", kLog, {kOtherEmptyUndo}, true},
         {"in an empty log", L"", {}, true},
         {"at the end of a note typed after the watch's line", kLog, {Type(L"x")}, false},
         {"on the empty line Enter made", kLog, {kEnter}, false},
@@ -244,10 +275,95 @@ TEST(LogModel, AnEndKeptWholeGoesTheWayItWasGoingFromWhereTheCaretFollowedALine)
     const vcl::LogModel::Append append = model.AppendLine(L"Find! \xD83D\xDE00", 0, {0, 0}, true);
     ASSERT_TRUE(append.caretFollows);
     const std::wstring text = append.text;
+    model.LineWentIn(text.size());
     const auto splits = [&](std::size_t at) { return vcl::SplitsCharacter(text, at); };
     const std::size_t end = text.size();
     EXPECT_EQ(model.SelectionLeft({end - 1, end - 1}, splits), (vcl::TextRange{end - 2, end - 2}));
     EXPECT_EQ(model.SelectionLeft({end - 1, end - 1}, splits), (vcl::TextRange{end, end})) << "Right from there";
+}
+
+// A limit another program set, or a control short of memory, may let a line go in short. The model is told what
+// went in: nothing of the person's moved, so their edit stays to take back, and the next line goes on a line of its
+// own; a caret at the end follows the next only after a whole one.
+TEST(LogModel, ALineThatWentInShortKeepsThePersonsEditAndTheNextGoesOnALineOfItsOwn)
+{
+    static const struct {
+        const char* line;
+        std::size_t wentIn;  // of "\r\nFind! 12:00:01"
+        bool followed;       // the caret at the end followed the next line
+    } kLines[] = {
+        {"whole", 16, true},
+        {"in part, its break whole", 8, false},
+        {"in part, half its break", 1, false},
+        {"not at all", 0, true},
+    };
+    for (const auto& l : kLines) {
+        SCOPED_TRACE(l.line);
+        vcl::LogModel model(L"Memo1");
+        model.PersonEdited(5, {5, L"", L"\r\nnote"}, true);
+        model.AppendLine(L"Find! 12:00:01", 11, {11, 11}, true);
+        model.LineWentIn(11 + l.wentIn);
+        const vcl::LogModel::Append next = model.AppendLine(L"Find! 12:00:02", 11 + l.wentIn, {0, 0}, true);
+        EXPECT_EQ(next.text, L"\r\nFind! 12:00:02");
+        model.LineWentIn(11 + l.wentIn + next.text.size());
+        const std::wstring text
+            = L"Memo1\r\nnote" + std::wstring(L"\r\nFind! 12:00:01").substr(0, l.wentIn) + next.text;
+        const std::optional<vcl::LogModel::Undo> undo = model.TakeBack(
+            text.size(), [&](std::size_t start, std::size_t stop) { return text.substr(start, stop - start); });
+        ASSERT_TRUE(undo) << "the person's edit was forgotten";
+        EXPECT_EQ(undo->start, 5u);
+        EXPECT_EQ(undo->stop, 11u);
+
+        vcl::LogModel atEnd(L"Memo1");
+        atEnd.AppendLine(L"Find! 12:00:01", 5, {5, 5}, true);
+        atEnd.LineWentIn(5 + l.wentIn);
+        EXPECT_EQ(atEnd.AppendLine(L"Find! 12:00:02", 5 + l.wentIn, {5 + l.wentIn, 5 + l.wentIn}, true).caretFollows,
+                  l.followed);
+    }
+}
+
+// Wine's control writes an input method's composition into the text as it is made and deletes it when it is
+// cancelled: a cancelled composition apart from the person's last edit started an edit of its own and left it
+// empty, and the last edit could no longer be taken back. One that ends with nothing leaves the record as it was.
+TEST(LogModel, ACompositionThatEndsWithNothingLeavesTheRecordAsItWas)
+{
+    struct Undone {
+        std::size_t start, stop;
+        std::wstring text;
+    };
+    static const struct {
+        const char* composition;
+        bool overSelection;  // its first step replaces a selection
+        std::vector<vcl::TextChange> steps;
+        Undone undone;  // what an undo then replaces, with what, in "ab\r\nnote" and the steps
+    } kCompositions[] = {
+        {"cancelled apart from the last edit", false, {{4, L"", L"x"}, {4, L"x", L"xy"}, {4, L"xy", L""}}, {2, 8, L""}},
+        {"cancelled at the last edit's end", false, {{8, L"", L"x"}, {8, L"x", L"xy"}, {8, L"xy", L""}}, {2, 8, L""}},
+        {"completed apart from it", false, {{4, L"", L"x"}, {4, L"x", L"xy"}}, {4, 6, L""}},
+        {"cancelled over a selection, which stays deleted",
+         true,
+         {{5, L"ot", L"x"}, {5, L"x", L"xy"}, {5, L"xy", L""}},
+         {5, 5, L"ot"}},
+    };
+    for (const auto& c : kCompositions) {
+        SCOPED_TRACE(c.composition);
+        vcl::LogModel model(L"ab");
+        std::wstring text = L"ab\r\nnote";
+        model.PersonEdited(2, {2, L"", L"\r\nnote"}, true);
+        model.CompositionBegan();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const vcl::TextChange& step = c.steps[i];
+            model.PersonEdited(text.size(), step, i > 0 || !c.overSelection);
+            text.replace(step.position, step.removed.size(), step.inserted);
+        }
+        model.CompositionEnded();
+        const std::optional<vcl::LogModel::Undo> undo = model.TakeBack(
+            text.size(), [&](std::size_t start, std::size_t stop) { return text.substr(start, stop - start); });
+        ASSERT_TRUE(undo);
+        EXPECT_EQ(undo->start, c.undone.start);
+        EXPECT_EQ(undo->stop, c.undone.stop);
+        EXPECT_EQ(undo->text, c.undone.text);
+    }
 }
 
 TEST(LogModel, TheViewFollowsOnlyWhereTheEndWasInView)
@@ -255,6 +371,28 @@ TEST(LogModel, TheViewFollowsOnlyWhereTheEndWasInView)
     for (bool inView : {true, false}) {
         SimulatedLog log(kLog);
         EXPECT_EQ(log.Append(L"Find! 00:00:01", inView).viewFollows, inView);
+    }
+}
+
+// The stand-in control's own Ctrl+Left, which its Ctrl+Backspace deletes back to, never stops inside a character.
+TEST(SimulatedLog, CtrlLeftGoesBackOverTheSpacesAndTheWordBeforeThem)
+{
+    static const struct {
+        std::wstring_view line;  // up to the caret
+        std::size_t start;
+    } kCases[] = {
+        {L"abc def", 4},
+        {L"abc def   ", 4},
+        {L"abc\tdef", 4},
+        {L"   ", 0},
+        {L"", 0},
+        {L"word", 0},
+        {L"x \xD83D\xDE00\xD83D\xDE01", 2},
+        {L"a.b,c", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)));
+        EXPECT_EQ(WordLeftOf(c.line), c.start);
     }
 }
 

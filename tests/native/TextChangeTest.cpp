@@ -121,25 +121,4 @@ TEST(TextChange, TheChangeAtACaretStartsOrEndsThereAndOverASelectionTakesItWhole
     }
 }
 
-TEST(TextChange, CtrlBackspaceTakesTheSpacesAndTheWordBeforeTheCaret)
-{
-    static const struct {
-        std::wstring_view line;  // up to the caret
-        std::size_t start;
-    } kCases[] = {
-        {L"abc def", 4},
-        {L"abc def   ", 4},
-        {L"abc\tdef", 4},
-        {L"   ", 0},
-        {L"", 0},
-        {L"word", 0},
-        {L"x \xD83D\xDE00\xD83D\xDE01", 2},
-        {L"a.b,c", 0},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)));
-        EXPECT_EQ(vcl::WordStartBefore(c.line), c.start);
-    }
-}
-
 }  // namespace

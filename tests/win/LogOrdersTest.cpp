@@ -337,8 +337,22 @@ protected:
             doing_ = Doing::kSettingText;
             SendFromElsewhere(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.text.c_str()));
             break;
+        case LogStep::kOtherLimit: {
+            doing_ = Doing::kMoving;
+            const std::size_t length = oracle_->Now().text.size();
+            SendFromElsewhere(EM_SETLIMITTEXT, length + step.anchor - std::min(step.caret, length + step.anchor), 0);
+            break;
+        }
+        case LogStep::kOtherEmptyUndo:
+            doing_ = Doing::kMoving;
+            SendFromElsewhere(EM_EMPTYUNDOBUFFER, 0, 0);
+            See();
+            oracle_->UndoEmptied(Read());
+            break;
         case LogStep::kUnreported:
             // Every message that changes the text passes through the log: nothing here goes unreported.
+        case LogStep::kRefusedTick:
+            // Nor can the real control be made to run short of memory.
             break;
         case LogStep::kTick: {
             doing_ = Doing::kMoving;
@@ -371,6 +385,7 @@ TEST_F(LogOrders, EveryPromiseHoldsWhereverTheTicksFallBetweenWhatIsDone)
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SetFocus(memo_);
+        SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
         SetWindowTextW(memo_, L"Memo1");
         SendMessageW(memo_, EM_SETSEL, 5, 5);
         oracle_.emplace(Read());

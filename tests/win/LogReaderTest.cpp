@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/win/support/Canvas.h"
 #include "tests/win/support/Clipboard.h"
 #include "tests/win/support/MainWindowFixture.h"
 #include "tests/win/support/MessageBoxWatcher.h"
@@ -74,6 +75,11 @@ protected:
             text += L"\r\nFind! 12:34:" + std::to_wstring(10 + i);
         SetWindowTextW(memo_, text.c_str());
     }
+
+    static constexpr int kEnd = -1;  // as a line: the end of the log
+    struct Place {
+        int line, column;
+    };
 
     DWORD CharAt(int line, int column) const
     {
@@ -156,10 +162,6 @@ protected:
 
 TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheEnd)
 {
-    constexpr int kEnd = -1;  // as a line: the end of the log
-    struct Place {
-        int line, column;
-    };
     static const struct {
         const char* reader;
         bool focused;  // the log has the focus; otherwise the button has it
@@ -210,6 +212,72 @@ TEST_F(LogReader, ATickKeepsTheReadersSelectionAndViewAndFollowsOnlyACaretAtTheE
         ShiftRight();
         EXPECT_EQ(Selection(), std::make_pair(at(c.afterShiftRight[0]), at(c.afterShiftRight[1])))
             << "the caret's end of the selection changed";
+    }
+}
+
+// A reader's parked caret or held selection costs a tick no more than following the end: the log's drawing is held
+// while the line goes in and the selection and view are put back, and then only what the line changed on the screen
+// is drawn: nothing where it went in out of view and the view did not move, the rows from its own down where it
+// shows. The whole log was drawn again at every tick. Either way the screen then shows what drawing the log anew
+// shows.
+TEST_F(LogReader, ATickBesideAParkedCaretDrawsOnlyWhatTheLineChanges)
+{
+    static const struct {
+        const char* reader;
+        bool longLog;  // longer than its window; otherwise it shows whole
+        Place anchor, caret;
+        int firstVisible;  // the line scrolled to the top before the tick; kEnd: the end in view
+        bool drawn;        // the line shows, and with it the rows from its own down are drawn
+    } kReaders[] = {
+        {"a caret parked in the middle of a long log", true, {10, 2}, {10, 2}, 8, false},
+        {"a selection held there", true, {10, 0}, {11, 3}, 8, false},
+        {"a caret parked in a log that shows whole", false, {0, 2}, {0, 2}, 0, true},
+        {"a selection held there", false, {0, 0}, {1, 4}, 0, true},
+        {"a caret parked out of view, the end in view", true, {2, 1}, {2, 1}, kEnd, true},
+    };
+    for (const auto& r : kReaders) {
+        SCOPED_TRACE(r.reader);
+        if (r.longLog)
+            FillLog();
+        else
+            SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        SendMessageW(memo_, EM_SETSEL, CharAt(r.anchor.line, r.anchor.column), CharAt(r.caret.line, r.caret.column));
+        if (r.firstVisible == kEnd)
+            SendMessageW(memo_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60 * WHEEL_DELTA)), 0);
+        else
+            SendMessageW(memo_, EM_LINESCROLL, 0, r.firstVisible - FirstVisibleLine());
+        UpdateWindow(memo_);
+        const std::pair<DWORD, DWORD> selection = Selection();
+        const LRESULT firstVisible = FirstVisibleLine();
+        const DWORD end = GetWindowTextLengthW(memo_);
+
+        Form1->Memo1->AppendLine(L"Find! 12:34:56");
+
+        ASSERT_EQ(Selection(), selection);
+        RECT text, update;
+        SendMessageW(memo_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        if (!r.drawn) {
+            EXPECT_EQ(FirstVisibleLine(), firstVisible);
+            EXPECT_FALSE(GetUpdateRect(memo_, &update, FALSE))
+                << "the log is drawn again though the line went in out of view";
+        } else {
+            ASSERT_TRUE(GetUpdateRect(memo_, &update, FALSE)) << "the new line is not drawn";
+            const int lineTop = static_cast<short>(HIWORD(SendMessageW(memo_, EM_POSFROMCHAR, end + 2, 0)));
+            EXPECT_GE(update.top, std::max<LONG>(text.top, lineTop)) << "rows above the new line are drawn again";
+        }
+        UpdateWindow(memo_);
+        RECT client;
+        GetClientRect(memo_, &client);
+        Canvas shown({client.right, client.bottom}), drawnAnew({client.right, client.bottom});
+        const HDC dc = GetDC(memo_);
+        HideCaret(memo_);
+        shown.CopyFrom(dc, 0, 0);
+        RedrawWindow(memo_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        drawnAnew.CopyFrom(dc, 0, 0);
+        ShowCaret(memo_);
+        ReleaseDC(memo_, dc);
+        EXPECT_TRUE(shown.Colours() == drawnAnew.Colours()) << "the screen shows what drawing the log anew does not";
     }
 }
 
@@ -508,7 +576,7 @@ TEST_F(LogReader, WhatTheLogsOwnHandlingThrowsIsShownAndTheLogGoesOn)
     SetFocus(memo_);
     SendMessageW(memo_, EM_SETSEL, 0, -1);
     Form1->Memo1->UseTextReader(
-        [](HWND, std::size_t, std::size_t) -> std::optional<std::wstring> { throw std::bad_alloc(); });
+        [](HLOCAL, std::size_t, std::size_t) -> std::optional<std::wstring> { throw std::bad_alloc(); });
     MessageBoxWatcher watcher;
     SendMessageW(memo_, WM_KEYDOWN, VK_DELETE, 1);
     const MessageBoxWatcher::Seen box = watcher.Result();
@@ -598,6 +666,25 @@ TEST_F(LogReader, TheCaretNeverRestsInsideACharacterAndKeysTakeCharactersWhole)
     EXPECT_EQ(Form1->Memo1->Text(), text);
 }
 
+// The log's own reading and writing of the control go to the control's procedure, never through the log's window
+// procedure, which takes what passes through it for another program's message: a line that went into a hidden log
+// read the text as the caret passed the end, which was then recorded as where the last message left the selection,
+// and another program's caret set into a line break from before it went back instead of on.
+TEST_F(LogReader, AnotherProgramsCaretGoesOnPastALineBreakAfterALineWentInWhileHidden)
+{
+    SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+    SetFocus(memo_);
+    CtrlEnd();
+    Type(L"\rnote");
+    SendMessageW(memo_, EM_SETSEL, 3, 3);
+    Form1->SetVisible(false);
+    Form1->Memo1->AppendLine(L"Find! 12:34:51");
+    // Nothing asked of the log in between: the test's own questions pass through the log's window procedure too.
+    SendFromAnotherThread(memo_, EM_SETSEL, 6, 6);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{7}, DWORD{7}));
+    Form1->SetVisible(true);
+}
+
 // Ctrl+Backspace deletes the word before the caret, as text boxes do today: Windows' plain control types a box
 // for it, and Wine's does nothing. A run of them is one edit, and one undo brings every word back.
 TEST_F(LogReader, CtrlBackspaceDeletesTheWordBeforeTheCaret)
@@ -627,8 +714,38 @@ TEST_F(LogReader, CtrlBackspaceDeletesTheWordBeforeTheCaret)
     }
 }
 
+// Ctrl+Backspace deletes back to where Ctrl+Left goes in the same log, so the two keys never disagree: it took back
+// to the last space, where Ctrl+Left stops wherever a line may break (Wine's control) or at punctuation (today's
+// Windows). From the end of each line, word by word to its start and then over the break before it.
+TEST_F(LogReader, CtrlBackspaceDeletesBackToWhereCtrlLeftGoes)
+{
+    static const wchar_t* const kLines[] = {
+        L"Find! 12:34:56", L"Memo1",      L"well-known",         L"path/to/file",
+        L"e-mail: x@y.z",  L"ab  cd\tef", L"\x65E5\x672C\x8A9E", L"x \xD83D\xDE00\xD83D\xDE01",
+    };
+    for (const wchar_t* line : kLines) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(line)));
+        const std::wstring text = L"Memo1\r\nFind! 12:34:50\r\n" + std::wstring(line);
+        SetFocus(memo_);
+        for (DWORD caret = static_cast<DWORD>(text.size()); caret > 22;) {
+            SetWindowTextW(memo_, text.c_str());
+            SendMessageW(memo_, EM_SETSEL, caret, caret);
+            Press(VK_LEFT, VK_CONTROL);
+            const DWORD left = Selection().first;
+            ASSERT_LT(left, caret) << "Ctrl+Left did not move from " << caret;
+            SetWindowTextW(memo_, text.c_str());
+            SendMessageW(memo_, EM_SETSEL, caret, caret);
+            Press(VK_BACK, VK_CONTROL, 0x7F);
+            EXPECT_EQ(Form1->Memo1->Text(), text.substr(0, left) + text.substr(caret))
+                << "Ctrl+Left went from " << caret << " to " << left;
+            caret = left;
+        }
+    }
+}
+
 // Another program's replacement sent as one that "cannot be undone" is no edit of the person's: one Ctrl+Z took it
-// back with the person's note. The note stays the person's to take back, unless the replacement reached into it.
+// back with the person's note. The note stays the person's to take back, unless the replacement reached into it or
+// touched it at either end: one that touched it was left on the line of the watch before the note.
 TEST_F(LogReader, AReplacementSentAsNotUndoableIsNeverTakenBack)
 {
     static const struct {
@@ -637,8 +754,9 @@ TEST_F(LogReader, AReplacementSentAsNotUndoableIsNeverTakenBack)
         DWORD start, stop;  // the selection it replaces, from the end
         const wchar_t* undone;
     } kReplacements[] = {
-        {"after the note, not undoable", false, 0, 0, L"Memo1\r\nFind! 12:34:50EXT"},
-        {"after the note, undoable", true, 0, 0, L"Memo1\r\nFind! 12:34:50"},
+        {"at the note's end, not undoable", false, 0, 0, L"Memo1\r\nFind! 12:34:50\r\nmynoteEXT"},
+        {"at the note's end, undoable", true, 0, 0, L"Memo1\r\nFind! 12:34:50"},
+        {"at the note's start, not undoable", false, 8, 8, L"Memo1\r\nFind! 12:34:50EXT\r\nmynote"},
         {"before the note, not undoable", false, 27, 27, L"MeEXTmo1\r\nFind! 12:34:50"},
         {"into the note, not undoable", false, 3, 1, L"Memo1\r\nFind! 12:34:50\r\nmynEXTe"},
     };
@@ -654,6 +772,47 @@ TEST_F(LogReader, AReplacementSentAsNotUndoableIsNeverTakenBack)
         SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
         EXPECT_EQ(Form1->Memo1->Text(), r.undone);
     }
+}
+
+// Another program may set the log a limit, which EM_REPLACESEL honours silently: the program's lines went in as far
+// as it let them, the third cut to "Find! " for good and every later one lost, and the model, seeing a length it did
+// not expect, forgot the person's edit. Lines go in whole whatever the limit, which still stands for the person's
+// typing, and the edit stays the person's to take back.
+TEST_F(LogReader, AnotherProgramsLimitNeitherCutsALineNorTakesThePersonsUndo)
+{
+    static const struct {
+        const char* limit;
+        int beyondLength;
+    } kLimits[] = {
+        {"a few dozen above the length", 40},
+        {"below the length", -5},
+    };
+    for (const auto& l : kLimits) {
+        SCOPED_TRACE(l.limit);
+        SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        Type(L"\rnote");
+        const std::wstring noted = Form1->Memo1->Text();
+        const DWORD limit = static_cast<DWORD>(static_cast<int>(noted.size()) + l.beyondLength);
+        ASSERT_TRUE(SendFromAnotherThread(memo_, EM_SETLIMITTEXT, limit, 0));
+        for (const wchar_t* line : {L"Find! 12:34:51", L"Find! 12:34:52", L"Find! 12:34:53"})
+            Form1->Memo1->AppendLine(line);
+        const std::wstring logged = Form1->Memo1->Text();
+        EXPECT_EQ(logged, noted + L"\r\nFind! 12:34:51\r\nFind! 12:34:52\r\nFind! 12:34:53");
+        EXPECT_EQ(static_cast<DWORD>(SendMessageW(memo_, EM_GETLIMITTEXT, 0, 0)), limit)
+            << "the limit was not put back";
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(),
+                  L"Memo1\r\nFind! 12:34:50\r\nFind! 12:34:51\r\nFind! 12:34:52\r\nFind! 12:34:53")
+            << "the person's edit was not taken back";
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z again puts it back
+        CtrlEnd();
+        Type(L"x");
+        EXPECT_EQ(Form1->Memo1->Text(), logged) << "the limit no longer holds for the person's typing";
+    }
+    SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
 }
 
 // The log relies on the control's modify flag to tell it of every change it did not make or see, which the
@@ -686,28 +845,73 @@ TEST_F(LogReader, AnUndoWhoseTextChangedUnseenWritesNothing)
         control(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.replacement));
         control(EM_SETMODIFY, FALSE, 0);
         const std::wstring changed = Form1->Memo1->Text();
+        // The control kept its own record of the change, and its menu offered an Undo that did nothing.
+        EXPECT_FALSE(OpenContextMenu(memo_, {VK_ESCAPE}).undoOffered) << "the menu offers an Undo that does nothing";
         SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
         EXPECT_EQ(Form1->Memo1->Text(), changed);
+    }
+}
+
+// What another program says of the undo record or of the modify flag changes no text. EM_EMPTYUNDOBUFFER was taken
+// for a change unseen, which forgot that the last line was the watch's, and a caret at its end stopped following;
+// EM_SETMODIFY set the flag the log finds unseen changes by, with the same end. The one forgets the person's edit and
+// nothing else, the other nothing, and the flag reads back as set.
+TEST_F(LogReader, AnotherProgramsUndoAndModifyMessagesForgetOnlyWhatTheySay)
+{
+    static const struct {
+        const char* message;
+        UINT number;
+        WPARAM wParam;
+        bool undone;  // Ctrl+Z takes the note back afterwards
+    } kMessages[] = {
+        {"EM_EMPTYUNDOBUFFER", EM_EMPTYUNDOBUFFER, 0, false},
+        {"EM_SETMODIFY, set", EM_SETMODIFY, TRUE, true},
+        {"EM_SETMODIFY, cleared", EM_SETMODIFY, FALSE, true},
+    };
+    for (const auto& m : kMessages) {
+        SCOPED_TRACE(m.message);
+        SetWindowTextW(memo_, L"Memo1\r\nFind! 12:34:50");
+        SetFocus(memo_);
+        CtrlEnd();
+        ASSERT_TRUE(SendFromAnotherThread(memo_, m.number, m.wParam, 0));
+        Form1->Memo1->AppendLine(L"Find! 12:34:51");
+        const DWORD end = GetWindowTextLengthW(memo_);
+        EXPECT_EQ(Selection(), std::make_pair(end, end)) << "the caret at the end stopped following";
+
+        Type(L"\rnote");
+        const std::wstring noted = Form1->Memo1->Text();
+        ASSERT_TRUE(SendFromAnotherThread(memo_, m.number, m.wParam, 0));
+        if (m.number == EM_SETMODIFY) {
+            EXPECT_EQ(SendFromAnotherThread(memo_, EM_GETMODIFY, 0, 0), static_cast<LRESULT>(m.wParam));
+        }
+        EXPECT_EQ(OpenContextMenu(memo_, {VK_ESCAPE}).undoOffered, m.undone);
+        SendMessageW(memo_, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+        EXPECT_EQ(Form1->Memo1->Text(), m.undone ? L"Memo1\r\nFind! 12:34:50\r\nFind! 12:34:51" : noted);
     }
 }
 
 // An input method's composition, cancelled or completed. Where it stands while it is made differs: Wine 8's control
 // writes it into the text and deletes it as it is cancelled, and the deletion is seen; Wine 10's, as Windows' plain
 // edit control, leaves it to the input method's own window and takes only the result. Either way the person's note
-// before it stays theirs to take back, and a composition over a selection replaces it as typing does: one undo brings
-// the selection back, and only that.
+// before it stays theirs to take back, wherever the composition was made, and a composition over a selection replaces
+// it as typing does: one undo brings the selection back, and only that.
 TEST_F(LogReader, ACompositionIsAnEditOfItsOwnWhetherCancelledOrCompleted)
 {
     static const struct {
         const char* composition;
-        DWORD selected;  // characters at the end of the note, selected before it begins
+        DWORD back;      // where the caret stands before it begins, counted back from the end of the note
+        DWORD selected;  // characters before the caret, selected before it begins
         DWORD how;       // how it ends
         const wchar_t* composed;
         const wchar_t* undone;
     } kCompositions[] = {
-        {"cancelled at the caret", 0, CPS_CANCEL, L"Memo1\r\nFind! 12:34:50\r\nnote", L"Memo1\r\nFind! 12:34:50"},
+        {"cancelled at the caret", 0, 0, CPS_CANCEL, L"Memo1\r\nFind! 12:34:50\r\nnote", L"Memo1\r\nFind! 12:34:50"},
+        // Its first step started an edit of its own, which the cancelled composition left empty: Ctrl+Z did nothing,
+        // and the note could no longer be taken back.
+        {"cancelled at the note's start", 4, 0, CPS_CANCEL, L"Memo1\r\nFind! 12:34:50\r\nnote",
+         L"Memo1\r\nFind! 12:34:50"},
         // Taken for an edit at the caret, it carried on the note's typing, and one undo took both back.
-        {"completed over the note's end", 2, CPS_COMPLETE, L"Memo1\r\nFind! 12:34:50\r\nnoxy",
+        {"completed over the note's end", 0, 2, CPS_COMPLETE, L"Memo1\r\nFind! 12:34:50\r\nnoxy",
          L"Memo1\r\nFind! 12:34:50\r\nnote"},
     };
     for (const auto& c : kCompositions) {
@@ -717,7 +921,7 @@ TEST_F(LogReader, ACompositionIsAnEditOfItsOwnWhetherCancelledOrCompleted)
         CtrlEnd();
         Type(L"\rnote");
         const DWORD end = GetWindowTextLengthW(memo_);
-        SendMessageW(memo_, EM_SETSEL, end, end - c.selected);
+        SendMessageW(memo_, EM_SETSEL, end - c.back, end - c.back - c.selected);
         const HIMC context = ImmGetContext(memo_);
         ASSERT_TRUE(context);
         ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(L"xy"), 4, nullptr, 0));

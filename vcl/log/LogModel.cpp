@@ -22,6 +22,7 @@ void LogModel::TextSet(std::wstring_view text)
     carryOn_ = false;
     lastLine_ = Span{lastBreak == std::wstring_view::npos ? 0 : lastBreak + 1, text.size()};
     lineAtStart_ = false;
+    composition_.reset();
 }
 
 void LogModel::TextChangedUnseen(std::size_t length)
@@ -29,8 +30,31 @@ void LogModel::TextChangedUnseen(std::size_t length)
     length_ = length;
     edit_.reset();
     carryOn_ = false;
+    composition_.reset();
     lastLine_.reset();
     lineAtStart_ = false;
+}
+
+void LogModel::UndoEmptied()
+{
+    edit_.reset();
+    carryOn_ = false;
+    composition_.reset();
+}
+
+void LogModel::CompositionBegan()
+{
+    composition_ = Composition{edit_, carryOn_, std::nullopt};
+}
+
+void LogModel::CompositionEnded()
+{
+    if (composition_ && composition_->made && composition_->made->removed.empty()
+        && composition_->made->inserted.empty()) {
+        edit_ = composition_->edit;
+        carryOn_ = composition_->carryOn;
+    }
+    composition_.reset();
 }
 
 void LogModel::Moved(const TextChange& change)
@@ -55,10 +79,19 @@ bool LogModel::PersonEdited(std::size_t length, const TextChange& change, bool a
     if (change.position == 0)
         lineAtStart_ = false;
     length_ = length_ - change.removed.size() + change.inserted.size();
+    if (composition_) {
+        if (!composition_->made)
+            composition_->made = change;
+        else if (!CarryOn(*composition_->made, change))
+            composition_.reset();
+    }
     // A selection deleted or typed over is an edit of its own, as the edit control's own undo takes it.
     const bool carried = carryOn_ && edit_ && atCaret && CarryOn(*edit_, change);
     if (!carried)
         edit_ = change;
+    // What was typed and deleted again at one caret is nothing to take back.
+    if (edit_->removed.empty() && edit_->inserted.empty())
+        edit_.reset();
     carryOn_ = true;
     return !carried;
 }
@@ -72,12 +105,14 @@ void LogModel::ReplacedForGood(std::size_t length, const TextChange& change)
     Moved(change);
     length_ = length_ - change.removed.size() + change.inserted.size();
     carryOn_ = false;
+    composition_.reset();
     if (!edit_)
         return;
-    // A change at the very place of a deletion goes after what an undo brings back.
-    if (change.position >= edit_->position + edit_->inserted.size())
+    // Where it touches the edit, at either end, an undo would leave what it wrote against what lies on the edit's
+    // other side, on a line of the watch perhaps: the edit is forgotten, as the control's own record would be.
+    if (change.position > edit_->position + edit_->inserted.size())
         return;
-    if (change.position + change.removed.size() <= edit_->position)
+    if (change.position + change.removed.size() < edit_->position)
         edit_->position = edit_->position - change.removed.size() + change.inserted.size();
     else
         edit_.reset();
@@ -96,28 +131,46 @@ LogModel::Append LogModel::AppendLine(std::wstring_view line, std::size_t length
     const bool caretAtEnd = selection.Empty() && selection.caret == length;
     append.caretFollows = caretAtEnd && (length == 0 || (lastLine_ && lastLine_->stop == length));
     append.viewFollows = endInView;
-
-    // What the person then types in front of a line that went into an empty text is an edit of its own: taken
-    // back together with the edit that emptied the text, what came back would be glued to the line.
-    if (length == 0) {
-        lineAtStart_ = true;
-        carryOn_ = false;
-    }
-    length_ = length + append.text.size();
-    lastLine_ = Span{length_ - line.size(), length_};
-    // The caret moves with the line, and no message tells the log's window code of it.
-    if (append.caretFollows)
-        selection_ = {length_, length_};
+    placed_ = Placed{length, length + append.text.size(), line.size(), append.caretFollows};
     return append;
 }
 
-std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const StretchReader& read)
+// Only the end of the text changed, so the person's last edit stands where it stood; but a line that went in
+// short is no whole line of the watch, and the caret stops following it.
+void LogModel::LineWentIn(std::size_t length)
+{
+    const std::optional<Placed> placed = placed_;
+    placed_.reset();
+    if (!placed || length < placed->at || length > placed->whole) {
+        if (length != length_)
+            TextChangedUnseen(length);
+        return;
+    }
+    if (length == placed->at)
+        return;
+    // What the person then types in front of a line that went into an empty text is an edit of its own: taken
+    // back together with the edit that emptied the text, what came back would be glued to the line.
+    if (placed->at == 0) {
+        lineAtStart_ = true;
+        carryOn_ = false;
+    }
+    length_ = length;
+    if (length == placed->whole)
+        lastLine_ = Span{length - placed->line, length};
+    else
+        lastLine_.reset();
+    // The caret moves with the line, and no message tells the log's window code of it.
+    if (placed->caretFollows)
+        selection_ = {length, length};
+}
+
+bool LogModel::CanUndo(std::size_t length, const StretchReader& read)
 {
     if (length != length_)
         TextChangedUnseen(length);
     if (!edit_)
-        return std::nullopt;
-    TextChange change = *edit_;
+        return false;
+    const TextChange& change = *edit_;
     // The stretch with the character on either side, whose ends must fall between whole characters.
     const std::size_t before = change.position > 0 ? 1 : 0;
     const std::size_t stop = change.position + change.inserted.size();
@@ -126,8 +179,16 @@ std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const Stret
         || stretch->compare(before, change.inserted.size(), change.inserted) != 0 || SplitsCharacter(*stretch, before)
         || SplitsCharacter(*stretch, before + change.inserted.size())) {
         TextChangedUnseen(length);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const StretchReader& read)
+{
+    if (!CanUndo(length, read))
+        return std::nullopt;
+    TextChange change = *edit_;
     // What comes back in front of a line that went into an empty text comes back as if the line had gone in after
     // it: with the break the line would have brought.
     if (lineAtStart_ && change.position == 0 && change.inserted.empty() && !change.removed.empty())
@@ -139,6 +200,7 @@ std::optional<LogModel::Undo> LogModel::TakeBack(std::size_t length, const Stret
     length_ = length_ - undo.removed.size() + undo.inserted.size();
     edit_ = undo;
     carryOn_ = false;
+    composition_.reset();
     return Undo{change.position,
                 change.position + change.inserted.size(),
                 change.removed,

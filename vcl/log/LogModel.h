@@ -60,14 +60,22 @@ public:
     // The text, now `length` characters long, changed in a way nobody reported: nothing of the record can be
     // trusted.
     void TextChangedUnseen(std::size_t length);
+    // Another program emptied the control's undo record (EM_EMPTYUNDOBUFFER), which changes no text: the person's
+    // last edit is forgotten, and nothing else.
+    void UndoEmptied();
 
     // The person made `change` in a text of `length` characters, at a caret with nothing selected or over a
     // selection. True where it starts a new edit, false where it carries on the last one, as typing on or deleting
     // on at the same caret does.
     bool PersonEdited(std::size_t length, const TextChange& change, bool atCaret);
+    // The person began an input method's composition, which Wine's control writes into the text as it is made, in
+    // steps told as edits of the person's; and ended it. A composition that ends with nothing (cancelled) leaves the
+    // record as it was before it began.
+    void CompositionBegan();
+    void CompositionEnded();
     // Another program made `change` in a text of `length` characters, and said it cannot be undone. The person's
     // last edit is kept, moved with the text, where the change lies apart from it, and forgotten where the change
-    // reaches into it; what the person types next is an edit of its own.
+    // reaches into it or touches it at either end; what the person types next is an edit of its own.
     void ReplacedForGood(std::size_t length, const TextChange& change);
 
     // Where a new line goes, with what text, and what becomes of the person's caret and view.
@@ -78,8 +86,11 @@ public:
         bool viewFollows = false;   // the view shows the new end; otherwise it stays where it was
     };
     // A line of the watch goes into a text of `length` characters, the person's selection being `selection` and
-    // the end in view or not.
+    // the end in view or not. Nothing is recorded until the model is told what went in.
     Append AppendLine(std::wstring_view line, std::size_t length, LogSelection selection, bool endInView);
+    // Told right after AppendLine: the text is now `length` characters long, the line having gone in whole, in
+    // part (from its start) or not at all.
+    void LineWentIn(std::size_t length);
 
     // The replacement that takes the person's last edit back, or after an undo puts it in again, and the
     // selection to set after it: what came back, selected.
@@ -95,7 +106,11 @@ public:
     // must also begin and end between whole characters): then it changed unseen, the record is forgotten and
     // nothing is to be written.
     std::optional<Undo> TakeBack(std::size_t length, const StretchReader& read);
-    bool CanUndo() const { return edit_.has_value(); }
+    // Whether TakeBack would give an undo, forgetting the record as it would.
+    bool CanUndo(std::size_t length, const StretchReader& read);
+    // A record is kept: none where the model knows there is nothing to take back (it may still find, as an undo
+    // reads the text, that there is nothing).
+    bool HasEdit() const { return edit_.has_value(); }
 
     // The selection `now`, as a message to the log left it, kept whole (`SelectionKeptWhole`): the way an end was
     // going is told by where the message before, or a line the caret followed, left it. What it gives is where
@@ -123,6 +138,21 @@ private:
     bool lineAtStart_ = false;
     // Where the last message to the log, or the last line the caret followed, left the selection.
     TextRange selection_;
+    // While a composition is being made: the record as it began, and what its steps made of the text so far, while
+    // they carry on from one another and nothing else changed the record.
+    struct Composition {
+        std::optional<TextChange> edit;
+        bool carryOn = false;
+        std::optional<TextChange> made;
+    };
+    std::optional<Composition> composition_;
+    // The line AppendLine placed, until the model is told what went in: the text's length before it and with all
+    // of it, the line's own length, and whether the caret follows it.
+    struct Placed {
+        std::size_t at = 0, whole = 0, line = 0;
+        bool caretFollows = false;
+    };
+    std::optional<Placed> placed_;
 };
 
 }  // namespace vcl

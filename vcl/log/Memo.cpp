@@ -1,5 +1,7 @@
-// The log's appending and its view: what it reads of the control, the line the model places, and the caret,
-// selection and view put where the model says.
+// The log's appending and its view, and all its reading and writing of the control, sent to the control's own
+// procedure: what it reads of the control, the line the model places (whole, whatever limit another program set),
+// the caret, selection and view put where the model says, only what a new line changes drawn, and the control's undo
+// record refilled for its menu.
 #include "vcl/log/Memo.h"
 
 #include <algorithm>
@@ -9,9 +11,8 @@
 
 namespace vcl {
 
-std::optional<std::wstring> ReadEditText(HWND edit, std::size_t start, std::size_t stop)
+std::optional<std::wstring> ReadEditText(HLOCAL buffer, std::size_t start, std::size_t stop)
 {
-    const HLOCAL buffer = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
     const auto* text = buffer ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr;
     if (!text)
         return std::nullopt;
@@ -30,6 +31,19 @@ LRESULT TMemo::ControlProc(UINT message, WPARAM wParam, LPARAM lParam) const
 std::size_t TMemo::TextLength() const
 {
     return static_cast<std::size_t>(ControlProc(WM_GETTEXTLENGTH, 0, 0));
+}
+
+std::wstring TMemo::Text() const
+{
+    std::wstring text(TextLength(), L'\0');
+    text.resize(
+        static_cast<std::size_t>(ControlProc(WM_GETTEXT, text.size() + 1, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+std::optional<std::wstring> TMemo::Read(std::size_t start, std::size_t stop) const
+{
+    return readText_(reinterpret_cast<HLOCAL>(ControlProc(EM_GETHANDLE, 0, 0)), start, stop);
 }
 
 // Read through pointers: the packed return value breaks past 65,535 characters.
@@ -69,24 +83,42 @@ void TMemo::Replace(std::size_t start, std::size_t stop, std::wstring_view text,
     ReplaceSelection(text, undoable);
 }
 
+// Another program may set the control a limit (EM_SETLIMITTEXT), and EM_REPLACESEL then inserts only what fits,
+// silently. The limit is documented as what the user can type: the program's own replacements go in whole, the
+// limit lifted for them and put back as it stood, so that it still holds for the person's typing and reads back as
+// the other program set it.
 void TMemo::ReplaceSelection(std::wstring_view text, bool undoable) const
 {
     const std::wstring replacement(text);
+    const auto limit = static_cast<DWORD>(ControlProc(EM_GETLIMITTEXT, 0, 0));
+    const bool lifted = limit < TextLength() + replacement.size();
+    if (lifted)
+        ControlProc(EM_SETLIMITTEXT, 0, 0);
     ControlProc(EM_REPLACESEL, undoable, reinterpret_cast<LPARAM>(replacement.c_str()));
+    if (lifted)
+        ControlProc(EM_SETLIMITTEXT, limit, 0);
     ControlProc(EM_SETMODIFY, FALSE, 0);
 }
 
-// An edit the program makes without undo empties the control's own record, and with it the Undo that the
-// control's context menu offers. Which record the menu reads, and that its Undo then sends WM_UNDO, which the
-// memo takes, is observed, not documented: the last character, replaced by itself, refills the control's record
-// while the model has an edit to take back, so the menu offers it; where the menu's Undo acted on the control's
-// own record instead, it would leave the text as it is, though perhaps with the caret at its end.
-void TMemo::OfferUndo(std::size_t at) const
+// An edit the program makes without undo empties the control's own record, while the model may still hold an edit
+// to take back: the last character, replaced by itself, refills it, the selection and the view put back as they
+// stood. Were the menu's Undo to act on the control's own record after all, it would leave the text as it is,
+// though perhaps with the caret at its end.
+void TMemo::RefillUndoRecord()
 {
-    if (!model_.CanUndo() || at == 0)
+    const TextRange range = SelectedRange();
+    const LRESULT firstVisible = FirstVisibleLine();
+    const std::size_t length = TextLength();
+    // An empty log holds nothing to replace; the edit that emptied it, the person's or an undo, was made undoable
+    // and left the control's own record full.
+    if (length == 0)
         return;
-    if (const std::optional<std::wstring> last = readText_(Handle(), at - 1, at))
-        Replace(at - 1, at, *last, true);
+    const HeldDrawing held(Handle(), RDW_INVALIDATE, controlProc_);
+    const LogSelection selection = TakeSelection(range);
+    if (const std::optional<std::wstring> last = Read(length - 1, length))
+        Replace(length - 1, length, *last, true);
+    Select(selection);
+    PutViewBack(firstVisible);
 }
 
 // Measured once per font from where two lines start; 0 where the first visible line has no next with text
@@ -126,6 +158,22 @@ bool TMemo::LastLineInView()
     return !view || static_cast<long long>(view->lastLine - view->firstLine) * view->lineHeight < view->textHeight;
 }
 
+// From the top of the row that holds the character at `at` to the bottom of the formatting rectangle: nothing
+// where that row is out of view.
+void TMemo::DrawRowsFrom(std::size_t at) const
+{
+    if (!IsWindowVisible(Handle()))
+        return;
+    const LRESULT place = ControlProc(EM_POSFROMCHAR, at, 0);
+    RECT text;
+    ControlProc(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    const LONG top = std::max<LONG>(text.top, static_cast<short>(HIWORD(place)));
+    if (place == -1 || top >= text.bottom)
+        return;
+    const RECT rows{text.left, top, text.right, text.bottom};
+    RedrawWindow(Handle(), &rows, nullptr, RDW_INVALIDATE);
+}
+
 // EM_LINESCROLL is the documented way to move the view; that EM_REPLACESEL scrolls a focused edit to its caret is
 // only observed.
 void TMemo::ScrollToLastLine()
@@ -147,31 +195,36 @@ void TMemo::AppendLine(std::wstring_view line)
     // none, scrolls its caret into view.
     const LRESULT firstVisible = FirstVisibleLine();
     const bool endInView = LastLineInView();
-    // Nothing is drawn until the view is back or moved on, so the reader sees no jump.
+    // Nothing the control does while the line goes in and the selection and view are put back is drawn, so the
+    // reader sees no jump, and then only what the line changed on the screen is drawn.
     std::optional<HeldDrawing> held;
     if (range.start != range.stop)
-        held.emplace(Handle(), RDW_INVALIDATE);
+        held.emplace(Handle(), controlProc_, HeldDrawing::OnlyWhatWaited{});
     const LogSelection selection = TakeSelection(range);
     const LogModel::Append append = model_.AppendLine(line, end, selection, endInView);
-    const std::size_t newEnd = end + append.text.size();
 
     if (append.caretFollows && append.viewFollows) {
         // The caret is at the end: the line goes in there, as typed, and the view is brought to it. Setting the
         // selection again would walk the control's list of lines.
         ReplaceSelection(append.text, false);
-        OfferUndo(newEnd);
+        model_.LineWentIn(TextLength());
         ScrollToLastLine();
         return;
     }
     if (!held)
-        held.emplace(Handle(), RDW_INVALIDATE);
+        held.emplace(Handle(), controlProc_, HeldDrawing::OnlyWhatWaited{});
     Replace(end, end, append.text, false);
-    OfferUndo(newEnd);
+    // What went in is read, not assumed: a control short of memory takes nothing.
+    const std::size_t newEnd = TextLength();
+    model_.LineWentIn(newEnd);
     Select(append.caretFollows ? LogSelection{newEnd, newEnd} : selection);
+    PutViewBack(firstVisible);
+    held.reset();
     if (append.viewFollows)
         ScrollToLastLine();
-    else
-        PutViewBack(firstVisible);
+    // The screen still shows the view as it stood, which the line changed only from where its text stands on.
+    if (newEnd > end)
+        DrawRowsFrom(newEnd - std::min(newEnd - end, line.size()));
 }
 
 bool TMemo::ApplyProperty(const LayoutProperty& property, const EventBinder& bindEvent)
@@ -199,7 +252,7 @@ void TMemo::HandleCreated()
         SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::WindowProc)));
     // The log is never trimmed, so the default limit of about 32,000 characters would cut it silently.
     ControlProc(EM_SETLIMITTEXT, 0, 0);
-    TextSet(WindowText());
+    TextSet(Text());
     // The log starts following its end: new lines come into view until the reader moves the caret away.
     const std::size_t end = TextLength();
     Select({end, end});

@@ -11,9 +11,9 @@
 
 namespace vcl {
 
-// The characters from `start` to `stop` of an edit control, read where the control keeps them rather than
-// copying its whole text; none where the control gives no text.
-std::optional<std::wstring> ReadEditText(HWND edit, std::size_t start, std::size_t stop);
+// The characters from `start` to `stop` of an edit control's text, read in `buffer`, the handle of the memory where
+// the control keeps it (EM_GETHANDLE), rather than copying its whole text; none where there is no buffer.
+std::optional<std::wstring> ReadEditText(HLOCAL buffer, std::size_t start, std::size_t stop);
 
 // The log: a multi-line text box that wraps long lines and shows no scroll bars. The program appends lines to it
 // while a person reads it, selects in it, types notes into it and takes their edits back; where each line goes,
@@ -25,7 +25,7 @@ public:
     // What its own handling throws goes to `owner`.
     explicit TMemo(TErrorOwner& owner) : owner_(owner) {}
 
-    std::wstring Text() const { return WindowText(); }
+    std::wstring Text() const;
     // Adds `line` at the end, on a line of its own, without rewriting the text before it.
     void AppendLine(std::wstring_view line);
 
@@ -63,6 +63,14 @@ private:
     bool Undo();
     // Tells the model where the text changed in a way the memo did not see.
     void NoticeUnseenEdits();
+    // An undo would take something back.
+    bool CanUndo();
+    // Keeps the control's own undo record, which its context menu reads, in step with the model's: filled where
+    // there is an edit to take back, empty where there is none.
+    void OfferUndoToMenu();
+    // Empties the control's own record where the model has no edit, so that the menu never offers an Undo that
+    // does nothing.
+    void EmptyUndoRecordWithoutEdit() const;
     // The program set the whole text to `text`.
     void TextSet(std::wstring_view text);
     // Moves an end of the selection that a key, a click or another program left between the two halves of a
@@ -73,6 +81,8 @@ private:
     // The control's own handling of a message: what the memo sends this way is never taken for the person's.
     LRESULT ControlProc(UINT message, WPARAM wParam, LPARAM lParam) const;
     std::size_t TextLength() const;
+    // The characters from `start` to `stop`.
+    std::optional<std::wstring> Read(std::size_t start, std::size_t stop) const;
     // The selection, first character first.
     TextRange SelectedRange() const;
     // The selection `range` with its caret end; it leaves nothing selected and, under Wine, may scroll the view.
@@ -82,9 +92,8 @@ private:
     // taking it back or not.
     void Replace(std::size_t start, std::size_t stop, std::wstring_view text, bool undoable) const;
     void ReplaceSelection(std::wstring_view text, bool undoable) const;
-    // Keeps the control's own undo record in step with the model's, for what reads it: the character before `at`
-    // is replaced by itself, which leaves the caret at `at`.
-    void OfferUndo(std::size_t at) const;
+    // Refills the control's own undo record, the text, the selection and the view left as they stand.
+    void RefillUndoRecord();
     LRESULT FirstVisibleLine() const { return ControlProc(EM_GETFIRSTVISIBLELINE, 0, 0); }
     // Scrolls back to where the view stood with `firstVisible` at its top.
     void PutViewBack(LRESULT firstVisible) const;
@@ -99,6 +108,8 @@ private:
     std::optional<View> CurrentView();
     bool LastLineInView();
     void ScrollToLastLine();
+    // Draws again, on the screen as the view stands, the rows from the one that holds the character at `at` down.
+    void DrawRowsFrom(std::size_t at) const;
 
     TErrorOwner& owner_;
     LogModel model_{L""};
@@ -109,6 +120,8 @@ private:
     int lineHeight_ = 0;
     // How deep the memo's window procedure is in messages the control sends itself while handling one.
     int messageDepth_ = 0;
+    // The modify flag as another program sets and reads it: the control's own is the memo's.
+    bool modified_ = false;
     // The selection as an input method's composition began, where one is being made; a caret at its start once the
     // composition has replaced it.
     std::optional<TextRange> composition_;

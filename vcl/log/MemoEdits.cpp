@@ -1,6 +1,7 @@
 // The log's own window procedure: Esc, a screen reader's first question, the selection kept off the middle of a
-// character, and the person's edits, told to the model as they are made and taken back and put in again by Ctrl+Z,
-// Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in since.
+// character, the person's edits, told to the model as they are made and taken back and put in again by Ctrl+Z,
+// Alt+Backspace, the context menu, WM_UNDO and EM_UNDO, whatever lines went in since, another program's messages
+// about the undo record and the modify flag, and the control's own undo record kept in step with the model's.
 #include "vcl/log/Memo.h"
 
 #include <algorithm>
@@ -64,9 +65,12 @@ LRESULT CALLBACK TMemo::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     try {
         const Nesting nesting(memo->messageDepth_);
         const LRESULT result = memo->Message(message, wParam, lParam);
-        // Whatever moved the selection (a key, a click, a drag, another program), once the control is done.
-        if (nesting.Outermost() && message != WM_NCDESTROY)
+        // Whatever moved the selection (a key, a click, a drag, another program), once the control is done; and
+        // whatever made the model forget the person's edit.
+        if (nesting.Outermost() && message != WM_NCDESTROY) {
             memo->KeepSelectionWhole();
+            memo->EmptyUndoRecordWithoutEdit();
+        }
         return result;
     } catch (...) {
         memo->owner_.ShowException(std::current_exception());
@@ -99,8 +103,8 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
         }
         // Ctrl+Backspace deletes the word before the caret, as text boxes do today; the plain control types a box
         // for it on Windows and does nothing under Wine.
-        if (message == WM_CHAR
-            && (wParam == kCtrlBackspace || (wParam == VK_BACK && Held(VK_CONTROL) && Held(VK_BACK)))) {
+        if (message == WM_CHAR && (wParam == kCtrlBackspace || (wParam == VK_BACK && Held(VK_BACK)))
+            && Held(VK_CONTROL)) {
             DeleteWordBefore();
             return 0;
         }
@@ -121,17 +125,36 @@ LRESULT TMemo::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_UNDO:
         return Undo();
     case EM_CANUNDO:
-        NoticeUnseenEdits();
-        return model_.CanUndo();
+        return CanUndo();
     case EM_EMPTYUNDOBUFFER:
-        model_.TextChangedUnseen(TextLength());
+        // "Resets the undo flag": the text, and the watch's last line in it, stay as they were.
+        NoticeUnseenEdits();
+        model_.UndoEmptied();
+        break;
+    // The log keeps the control's own flag to find the changes it did not see; the flag another program sets and
+    // reads is kept apart, and setting it changes nothing of the text.
+    case EM_SETMODIFY:
+        NoticeUnseenEdits();
+        modified_ = wParam != 0;
+        return 0;
+    case EM_GETMODIFY:
+        NoticeUnseenEdits();
+        return modified_;
+    case WM_CONTEXTMENU:
+        OfferUndoToMenu();
         break;
     case WM_GETOBJECT:
         AccessibleObjectAsked();
         break;
     case WM_IME_STARTCOMPOSITION:
         composition_ = SelectedRange();
+        model_.CompositionBegan();
         break;
+    case WM_IME_ENDCOMPOSITION: {
+        const LRESULT result = RecordEdit(message, wParam, lParam, false);
+        model_.CompositionEnded();
+        return result;
+    }
     case WM_SETTEXT: {
         // The text it was given, where the control took it: one it refused changed nothing.
         const LRESULT result = ControlProc(message, wParam, lParam);
@@ -152,6 +175,7 @@ void TMemo::TextSet(std::wstring_view text)
 {
     model_.TextSet(text);
     ControlProc(EM_SETMODIFY, FALSE, 0);
+    modified_ = false;
 }
 
 // The memo clears the modify flag after each edit it makes or records; the control sets it whenever the text
@@ -163,6 +187,32 @@ void TMemo::NoticeUnseenEdits()
         return;
     model_.TextChangedUnseen(TextLength());
     ControlProc(EM_SETMODIFY, FALSE, 0);
+    modified_ = true;
+}
+
+bool TMemo::CanUndo()
+{
+    NoticeUnseenEdits();
+    return model_.CanUndo(TextLength(), [this](std::size_t start, std::size_t stop) { return Read(start, stop); });
+}
+
+// That the control's context menu offers Undo from the control's own record, read as it opens, is observed (Wine's
+// control does so), not documented; its Undo sends WM_UNDO, which the memo takes.
+void TMemo::OfferUndoToMenu()
+{
+    const bool canUndo = CanUndo();
+    if (canUndo != static_cast<bool>(ControlProc(EM_CANUNDO, 0, 0))) {
+        if (canUndo)
+            RefillUndoRecord();
+        else
+            ControlProc(EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+}
+
+void TMemo::EmptyUndoRecordWithoutEdit() const
+{
+    if (!model_.HasEdit() && ControlProc(EM_CANUNDO, 0, 0))
+        ControlProc(EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
 LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backwards)
@@ -179,7 +229,7 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     const LRESULT pastLastLine = ControlProc(EM_LINEFROMCHAR, range.stop, 0) + 2;
     const std::size_t from = ControlProc(EM_LINEINDEX, firstLine, 0);
     const std::size_t to = pastLastLine < lines ? ControlProc(EM_LINEINDEX, pastLastLine, 0) : length;
-    const std::optional<std::wstring> before = readText_(Handle(), from, to);
+    const std::optional<std::wstring> before = Read(from, to);
     // Wine's control writes an input method's composition into the text, selected, and each of its steps replaces
     // it: the first replaces the selection as the composition began, and the rest carry on from its start, as
     // typing does, so that a composition cancelled leaves nothing to undo. A composition made in the input method's
@@ -196,9 +246,10 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     if (!changed)
         return result;
     ControlProc(EM_SETMODIFY, FALSE, 0);
+    modified_ = true;
     const std::size_t newLength = TextLength();
     const std::optional<std::wstring> after
-        = to + newLength >= from + length ? readText_(Handle(), from, to + newLength - length) : std::nullopt;
+        = to + newLength >= from + length ? Read(from, to + newLength - length) : std::nullopt;
     const std::optional<TextChange> change
         = before && after ? ChangeAt(*before, *after, from, over.start, over.stop, backwards) : std::nullopt;
     if (!change) {
@@ -214,7 +265,6 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
     // "The operation cannot be undone": no edit of the person's, and Ctrl+Z never takes it back.
     if (message == EM_REPLACESEL && !wParam) {
         model_.ReplacedForGood(length, *change);
-        OfferUndo(SelectedRange().stop);
         return result;
     }
     model_.PersonEdited(length, *change, over.start == over.stop);
@@ -224,7 +274,7 @@ LRESULT TMemo::RecordEdit(UINT message, WPARAM wParam, LPARAM lParam, bool backw
 void TMemo::DeleteForPerson(std::size_t start, std::size_t stop, bool atCaret)
 {
     NoticeUnseenEdits();
-    const std::optional<std::wstring> removed = readText_(Handle(), start, stop);
+    const std::optional<std::wstring> removed = Read(start, stop);
     if (!removed) {
         model_.TextChangedUnseen(TextLength());
         return;
@@ -232,6 +282,7 @@ void TMemo::DeleteForPerson(std::size_t start, std::size_t stop, bool atCaret)
     // Undoable, as the control's own deletion would be, so that its context menu offers Undo.
     const std::size_t length = TextLength();
     Replace(start, stop, L"", true);
+    modified_ = true;
     model_.PersonEdited(length, {start, *removed, L""}, atCaret);
 }
 
@@ -243,42 +294,39 @@ bool TMemo::DeleteWholeCharacter(bool backwards)
     const std::size_t caret = range.start, length = TextLength();
     const std::size_t start = backwards ? caret - std::min<std::size_t>(caret, 2) : caret;
     const std::size_t stop = backwards ? caret : std::min(length, caret + 2);
-    const std::optional<std::wstring> pair = readText_(Handle(), start, stop);
+    const std::optional<std::wstring> pair = Read(start, stop);
     if (!pair || pair->size() != 2 || !SplitsPair(*pair, 1))
         return false;
     DeleteForPerson(start, stop, true);
     return true;
 }
 
+// Ctrl+Backspace deletes back to where Ctrl+Left goes in the same log, so that the two keys never disagree, whatever
+// the control's rule for words (Wine's stops where a line may break; today's Windows' also at punctuation). The plain
+// edit control has no message that tells where a word starts (EM_FINDWORDBREAK is the rich edit's), so it is asked
+// by carrying out Ctrl+Left itself, with Ctrl held as it is for this key; at a line's start that is the line break
+// before it. An end that fell inside a character would take the whole character.
 void TMemo::DeleteWordBefore()
 {
     const TextRange range = SelectedRange();
     if (range.start != range.stop)
         return DeleteForPerson(range.start, range.stop, false);
-    const std::size_t caret = range.start;
-    // The line the caret stands on, from the break before it: a long line wraps over several of the control's.
-    LRESULT line = ControlProc(EM_LINEFROMCHAR, caret, 0);
-    std::size_t lineStart = ControlProc(EM_LINEINDEX, line, 0);
-    while (line > 0 && readText_(Handle(), lineStart - 1, lineStart) != L"\n")
-        lineStart = ControlProc(EM_LINEINDEX, --line, 0);
-    if (caret == lineStart) {
-        // At a line's start the line break before it goes, and the line joins the one before.
-        if (caret > 0)
-            DeleteForPerson(caret - (caret >= 2 && readText_(Handle(), caret - 2, caret) == L"\r\n" ? 2 : 1), caret,
-                            true);
+    const LPARAM leftArrow = 1 | static_cast<LPARAM>(MapVirtualKeyW(VK_LEFT, MAPVK_VK_TO_VSC)) << 16 | 1 << 24;
+    ControlProc(WM_KEYDOWN, VK_LEFT, leftArrow);
+    std::size_t start = SelectedRange().start;
+    if (start >= range.start)
         return;
-    }
-    const std::optional<std::wstring> text = readText_(Handle(), lineStart, caret);
-    if (!text)
-        return model_.TextChangedUnseen(TextLength());
-    DeleteForPerson(lineStart + WordStartBefore(*text), caret, true);
+    const std::optional<std::wstring> around = start > 0 ? Read(start - 1, start + 1) : std::nullopt;
+    if (around && SplitsCharacter(*around, 1))
+        --start;
+    DeleteForPerson(start, range.start, true);
 }
 
 void TMemo::KeepSelectionWhole()
 {
     const TextRange range = SelectedRange();
     const auto splits = [&](std::size_t at) {
-        const std::optional<std::wstring> around = at > 0 ? readText_(Handle(), at - 1, at + 1) : std::nullopt;
+        const std::optional<std::wstring> around = at > 0 ? Read(at - 1, at + 1) : std::nullopt;
         return around && around->size() == 2 && SplitsCharacter(*around, 1);
     };
     const TextRange moved = model_.SelectionLeft(range, splits);
@@ -286,7 +334,7 @@ void TMemo::KeepSelectionWhole()
         return;
     // The caret's end is found by deselecting, which under Wine scrolls the view: not drawn, and put back.
     const LRESULT firstVisible = FirstVisibleLine();
-    const HeldDrawing held(Handle(), RDW_INVALIDATE);
+    const HeldDrawing held(Handle(), RDW_INVALIDATE, controlProc_);
     const LogSelection selection = TakeSelection(range);
     Select(selection.caret == range.start && range.start != range.stop ? LogSelection{moved.stop, moved.start}
                                                                        : LogSelection{moved.start, moved.stop});
@@ -296,12 +344,13 @@ void TMemo::KeepSelectionWhole()
 bool TMemo::Undo()
 {
     NoticeUnseenEdits();
-    const std::optional<LogModel::Undo> undo = model_.TakeBack(
-        TextLength(), [this](std::size_t start, std::size_t stop) { return readText_(Handle(), start, stop); });
+    const std::optional<LogModel::Undo> undo
+        = model_.TakeBack(TextLength(), [this](std::size_t start, std::size_t stop) { return Read(start, stop); });
     if (!undo)
         return false;
     // Undoable, so that the control's own record, which its context menu reads, holds the way back too.
     Replace(undo->start, undo->stop, undo->text, true);
+    modified_ = true;
     Select(undo->selection);
     ControlProc(EM_SCROLLCARET, 0, 0);
     return true;

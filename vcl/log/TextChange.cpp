@@ -88,17 +88,6 @@ std::optional<TextChange> ChangeAt(std::wstring_view before, std::wstring_view a
     return found;
 }
 
-std::size_t WordStartBefore(std::wstring_view line)
-{
-    const auto space = [](wchar_t c) { return c == L' ' || c == L'\t'; };
-    std::size_t start = line.size();
-    while (start > 0 && space(line[start - 1]))
-        --start;
-    while (start > 0 && !space(line[start - 1]))
-        --start;
-    return start;
-}
-
 bool CarryOn(TextChange& last, const TextChange& next)
 {
     const std::size_t lastEnd = last.position + last.inserted.size();

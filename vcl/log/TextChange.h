@@ -36,11 +36,6 @@ bool SplitsPair(std::wstring_view text, std::size_t at);
 // `at` falls inside what a person takes for one character: such a pair, or a line break.
 bool SplitsCharacter(std::wstring_view text, std::size_t at);
 
-// Where Ctrl+Backspace deletes back to from the end of `line`, a line's text up to the caret: over the spaces and
-// tabs before the caret, then over the word before them. 0 where the caret stands at the line's start: the line
-// break before it goes.
-std::size_t WordStartBefore(std::wstring_view line);
-
 // Folds `next` into `last` where it carries on from it, as typing on or deleting on does, so that one undo takes
 // back the whole run as the edit control's own does. False when `next` is an edit of its own.
 bool CarryOn(TextChange& last, const TextChange& next);
